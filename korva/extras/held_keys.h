@@ -1,7 +1,7 @@
 // Held keys: keys going down and up as events, made only while the program has switched them
 // on (KORVA_held_keys), and the held state that the returned events build.
-#ifndef KORVA_CORE_HELD_KEYS_H
-#define KORVA_CORE_HELD_KEYS_H
+#ifndef KORVA_EXTRAS_HELD_KEYS_H
+#define KORVA_EXTRAS_HELD_KEYS_H
 
 #include <windows.h>
 
@@ -21,6 +21,14 @@ void keyboard_back();
 // A click is about to take the place of the event being assembled: a key event there goes back
 // to the owed ones for the next wait, since a lost press or release would leave the key wrong.
 void set_key_event_aside();
+
+// The window hooks of held keys. A plain key-down or key-up of a key of the table is taken; one
+// with Alt held is heard and left to the platform. The keyboard's going and coming back is
+// heard. A click's press is heard before it becomes the event (a key event there is set aside).
+bool held_keys_key_hook(UINT message, WPARAM virtual_key, LPARAM info);
+bool held_keys_keyboard_lost_hook(UINT message, WPARAM, LPARAM);
+bool held_keys_keyboard_back_hook(UINT message, WPARAM, LPARAM);
+bool held_keys_click_hook(UINT message, WPARAM, LPARAM);
 
 // At the start of a wait: the next owed key event, if any, becomes the event.
 void hand_out_owed_key_event();
