@@ -1,10 +1,14 @@
 # The Windows build: the library, the room, and their tests, examples and benchmarks.
 
-# The platform layer's objects go into the library itself, so the package stays one library;
-# the tools link the same objects.
-add_library(korva_platform OBJECT ${KORVA_PLATFORM_SOURCES})
+# The shared formats' and platform calls' objects go into the library itself, so the package
+# stays one library; the tools link the same objects, through an archive of their own so that
+# they take only what they call.
+add_library(korva_platform OBJECT ${KORVA_SHARED_SOURCES})
 target_include_directories(korva_platform PUBLIC ${PROJECT_SOURCE_DIR})
 korva_warnings(korva_platform)
+add_library(korva_tool_platform STATIC $<TARGET_OBJECTS:korva_platform> ${KORVA_TOOL_PROCESS_SOURCES})
+target_include_directories(korva_tool_platform PUBLIC ${PROJECT_SOURCE_DIR})
+korva_warnings(korva_tool_platform)
 
 add_library(korva STATIC ${KORVA_ALL_SOURCES} $<TARGET_OBJECTS:korva_platform>)
 add_library(korva::korva ALIAS korva)

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "korva/platform/bmp_image.h"
+#include "korva/formats/bmp_image.h"
 
 static void check(bool condition) {
     if (!condition) abort();

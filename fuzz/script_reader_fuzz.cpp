@@ -10,8 +10,7 @@
 
 #include <vector>
 
-#include "korva/platform/script_line.h"
-#include "korva/script/script_reader.h"
+#include "korva/formats/script_line.h"
 
 static void check(bool condition) {
     if (!condition) abort();

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "korva/extras/wave_file.h"
+#include "korva/formats/wave_file.h"
 
 static void check(bool condition) {
     if (!condition) abort();

@@ -9,8 +9,8 @@
 #include <stdio.h>
 
 #include "korva/base/heroes.h"
+#include "korva/formats/script_line.h"
 #include "korva/korva.h"
-#include "korva/platform/script_line.h"
 
 constexpr int32_t CONSOLE_LINE_COUNT = 25;
 constexpr UINT_PTR TICK_TIMER_ID = 2;
@@ -22,7 +22,7 @@ constexpr size_t REPLAY_PATH_SIZE = 1024;
 enum ScriptMode : uint8_t { SCRIPT_CLOSED = 0, SCRIPT_WRITING = 1, SCRIPT_READING = 2 };
 
 // Replay mode and command lines: read from the environment at KORVA_open
-// (korva/extras/replay.cpp); all zero when the environment names none.
+// (korva/replay/replay.cpp); all zero when the environment names none.
 struct ReplayChoices {
     uint8_t active;               // a named script is being replayed; live input is dropped
     uint8_t over;                 // the script has ended: every wait returns KORVA_EXIT at once
@@ -33,7 +33,7 @@ struct ReplayChoices {
     char canvas[REPLAY_PATH_SIZE];  // where KORVA_close saves the canvas; empty for nowhere
 };
 
-// Timed animation (KORVA_frame_rate, korva/extras/frame_pace.cpp). Times are performance-counter
+// Timed animation (KORVA_frame_rate, korva/time/frame_pace.cpp). Times are performance-counter
 // counts.
 struct FramePace {
     int32_t rate;                 // periodic events per second; 0: the message-counted pace
@@ -45,12 +45,12 @@ struct FramePace {
     int64_t timer_due;            // the frame time the timer is set for; 0: not set
 };
 
-// Keyboard events (KORVA_keyboard, korva/extras/keyboard.cpp).
+// Keyboard events (KORVA_keyboard, korva/input/keyboard.cpp).
 struct KeyboardChoice {
     uint8_t events;               // typed keys become KORVA_KBD events
 };
 
-// The whole mouse (KORVA_mouse, korva/extras/mouse.cpp).
+// The whole mouse (KORVA_mouse, korva/input/mouse.cpp).
 struct MouseChoice {
     uint8_t buttons;              // presses, releases and drags become events
     uint8_t all_motion;           // moves with no button held become events too
@@ -60,7 +60,7 @@ struct MouseChoice {
     int32_t wheel_rest;           // wheel turn short of a whole notch (fine wheels send parts)
 };
 
-// Loaded pictures (KORVA_load_picture, korva/extras/pictures.cpp): slot i holds picture id i + 1.
+// Loaded pictures (KORVA_load_picture, korva/pictures/pictures.cpp): slot i holds picture id i + 1.
 constexpr int32_t MAX_PICTURES = 256;
 struct Picture {
     HDC dc;                       // memory context holding the picture; null: the slot is free
@@ -71,7 +71,7 @@ struct Picture {
     int32_t height;
 };
 
-// Sounds (KORVA_load_sound, korva/extras/sounds.cpp): slot i holds sound id i + 1; each play
+// Sounds (KORVA_load_sound, korva/sound/sounds.cpp): slot i holds sound id i + 1; each play
 // is a voice of the platform's audio engine, made at the first play and ended at close.
 constexpr int32_t MAX_SOUNDS = 64;
 constexpr int32_t MAX_VOICES = 32;
@@ -97,7 +97,7 @@ struct Sounds {
     int8_t device;                // 0: not asked yet; 1: playing; -1: none (said once)
 };
 
-// Held keys (KORVA_held_keys, korva/extras/held_keys.cpp).
+// Held keys (KORVA_held_keys, korva/input/held_keys.cpp).
 struct HeldKeys {
     uint8_t events;               // keys going down and up become events
     uint8_t held[128];            // per key code: down, as the events the waits returned tell
@@ -108,7 +108,7 @@ struct HeldKeys {
     uint8_t owed_press[128];
 };
 
-// Colours beyond the 24 (KORVA_rgb, korva/extras/rgb_colors.cpp): colour index
+// Colours beyond the 24 (KORVA_rgb, korva/draw/rgb_colors.cpp): colour index
 // KORVA_COLOR_COUNT + i is entry i. Until a program asks for one there is none, and every index
 // from 24 on is illegal, as it always was.
 constexpr int32_t MAX_RGB_COLORS = KORVA_MAX_RGB_COLORS;
@@ -118,7 +118,7 @@ struct RgbColors {
     char name[MAX_RGB_COLORS][20];  // "rgb(R, G, B)", as log lines name the colour
 };
 
-// The clock (KORVA_time, KORVA_clock; korva/extras/clock.cpp).
+// The clock (KORVA_time, KORVA_clock; korva/time/clock.cpp).
 struct RecordedClock {
     int64_t opened;               // performance-counter count at KORVA_open
     int32_t event_time;           // KORVA_time's answer for the current event
@@ -133,7 +133,7 @@ struct RecordedClock {
     uint32_t reading_said;        // the script reading whose lack of times was reported; 0: none
 };
 
-// Chance (KORVA_random, KORVA_seed_random; korva/extras/chance.cpp).
+// Chance (KORVA_random, KORVA_seed_random; korva/time/chance.cpp).
 struct Chance {
     uint64_t state;               // the generator's state
     uint64_t opened_state;        // its state at KORVA_open, or as the program last seeded it
@@ -152,9 +152,6 @@ struct LibraryState {
     uint8_t quit_requested;       // ANIMATE_QUIT was asked for; every later wait returns KORVA_EXIT
     uint8_t animating;            // the wait makes periodic events (open, wait, menu)
     char* prompt_buffer;          // where the prompt dialog puts the entered text
-    // Set while an extension answers KORVA_gets itself (replay mode, where no one is there to
-    // type): true, with the destination filled, when no dialog is to be shown. Null: the dialog.
-    bool (*answer_prompt)(const char* prompt, char* destination);
     HINSTANCE instance;           // instance handle given at start (entry routine)
     HINSTANCE previous_instance;  // classes are registered only while this is null
     char* command_line;           // command line given at start; stored, never used

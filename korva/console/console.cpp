@@ -11,6 +11,7 @@
 #include "korva/console/console_paint.h"
 #include "korva/console/console_ring.h"
 #include "korva/console/log_line.h"
+#include "korva/hooks/hooks.h"
 
 static_assert(CONSOLE_RING_SIZE == CONSOLE_LINE_COUNT, "the ring and LibraryState disagree on its size");
 
@@ -62,7 +63,7 @@ void keep_console_paint_pending() {
 // In replay mode each line but the drawing calls' log goes to the program's standard error too,
 // which the replay harness shows: a missing picture or a corrected colour is seen there.
 static void echo_line(const char* text, int32_t n) {
-    if (!korva_state.replay.active) return;
+    if (!extensions_console_echoes()) return;
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
     char line[CONSOLE_FORMAT_BUFFER_SIZE + 16];

@@ -3,6 +3,7 @@
 #include "korva/base/state.h"
 #include "korva/console/console_paint.h"
 #include "korva/console/dialog_template.h"
+#include "korva/hooks/hooks.h"
 
 constexpr int PROMPT_BUFFER_SIZE = 256;
 
@@ -25,7 +26,12 @@ static INT_PTR CALLBACK prompt_dialog_proc(HWND dialog, UINT message, WPARAM wpa
 // A null destination has nowhere to put the text: the dialog is not shown and 0 returned.
 int KORVA_gets(const char* prompt, char* destination) {
     if (destination == nullptr) return 0;
-    if (korva_state.answer_prompt && korva_state.answer_prompt(prompt, destination)) return 1;
+    // A replay has no one to answer: the text is empty, and the console says so.
+    if (extensions_prompt_unattended()) {
+        destination[0] = '\0';
+        KORVA_printf("Replay: the prompt \"%.200s\" is answered with empty text\n", prompt ? prompt : "");
+        return 1;
+    }
     // The dialog's loop takes the messages now, the console's paint among them.
     keep_console_paint_pending();
     PromptTemplate block;

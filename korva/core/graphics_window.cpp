@@ -5,7 +5,7 @@
 #include "korva/core/menu.h"
 #include "korva/core/window_procs.h"
 #include "korva/draw/raster.h"
-#include "korva/extras/hooks.h"
+#include "korva/hooks/hooks.h"
 
 // The eight Ctrl shortcuts: virtual-key code of the letter, and the menu command it runs.
 struct Shortcut {

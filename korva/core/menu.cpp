@@ -4,7 +4,7 @@
 
 #include "korva/base/state.h"
 #include "korva/core/commands.h"
-#include "korva/extras/hooks.h"
+#include "korva/hooks/hooks.h"
 #include "korva/script/script.h"
 
 struct MenuEntry {

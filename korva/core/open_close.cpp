@@ -2,7 +2,7 @@
 #include "korva/base/state.h"
 #include "korva/core/window_procs.h"
 #include "korva/draw/raster.h"
-#include "korva/extras/hooks.h"
+#include "korva/hooks/hooks.h"
 #include "korva/script/script.h"
 
 static const char* const GRAPHICS_CLASS = "DrawWndClass";

@@ -9,7 +9,7 @@
 #include "korva/console/console_paint.h"
 #include "korva/core/commands.h"
 #include "korva/draw/raster.h"
-#include "korva/extras/hooks.h"
+#include "korva/hooks/hooks.h"
 #include "korva/script/script.h"
 
 // A periodic event is made from this message of a wait on (the 101st).

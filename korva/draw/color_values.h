@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-#include "korva/base/state.h"
 #include "korva/draw/colors.h"
+#include "korva/hooks/hooks.h"
 
 inline COLORREF color_ref(int32_t color) {
-    return color < KORVA_COLOR_COUNT ? COLOR_TABLE[color].rgb : korva_state.rgb_colors.rgb[color - KORVA_COLOR_COUNT];
+    return color < KORVA_COLOR_COUNT ? COLOR_TABLE[color].rgb : extensions_color_mix_value(color - KORVA_COLOR_COUNT);
 }
 
 #endif

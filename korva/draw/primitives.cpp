@@ -13,12 +13,13 @@
 #include "korva/draw/draw_internal.h"
 #include "korva/draw/geometry.h"
 #include "korva/draw/raster.h"
+#include "korva/hooks/hooks.h"
 
 // Formatted texts are built in a buffer of this size: at most 1023 characters.
 static constexpr int32_t FORMAT_BUFFER_SIZE = 1024;
 
 static int32_t checked_color(int32_t color) {
-    ColorCheck check = check_color(color, korva_state.rgb_colors.count);
+    ColorCheck check = check_color(color, extensions_color_mix_count());
     if (check.illegal) KORVA_printf(ILLEGAL_COLOR_MESSAGE, color);
     return check.color;
 }
@@ -41,7 +42,7 @@ int32_t corrected_radius(int32_t radius) {
 
 static const char* color_name(int32_t color) {
     if (color < KORVA_COLOR_COUNT) return COLOR_TABLE[color].name;
-    return korva_state.rgb_colors.name[color - KORVA_COLOR_COUNT];
+    return extensions_color_mix_name(color - KORVA_COLOR_COUNT);
 }
 
 static bool logging() {

@@ -1,5 +1,6 @@
 // The platform's imaging component: made on first use in the calling thread, ended by wic_shutdown.
 #include "korva/platform/wic_codec.h"
+
 #include "korva/platform/user_file.h"
 
 #include <windows.h>

@@ -5,20 +5,12 @@
 #include "korva/base/command_ids.h"
 #include "korva/base/state.h"
 #include "korva/console/log_line.h"
-#include "korva/platform/script_line.h"
+#include "korva/formats/script_line.h"
+#include "korva/hooks/hooks.h"
 #include "korva/script/script.h"
-#include "korva/script/script_reader.h"
 
 static void refuse_while_recording() {
     KORVA_printf("Cannot play script file %s while recording it\n", SCRIPT_FILE_NAME);
-}
-
-// Whether the program has switched on the events of this kind.
-static bool switched_on(int32_t kind) {
-    const LibraryState& s = korva_state;
-    if (kind == KORVA_KEY_PRESS || kind == KORVA_KEY_RELEASE) return s.held_keys.events != 0;
-    // Buttons, moves and the wheel: the whole mouse.
-    return s.mouse.buttons != 0;
 }
 
 // The next line to play: the one held back by a look for a value, else the file's next.
@@ -100,7 +92,7 @@ PlayResult play_event(const char* file_name, bool command_lines, bool end_is_nor
     case KORVA_WHEEL:
         // Played only to a program that has switched such events on, as it had when recording;
         // to any other the line is not a script line.
-        if (!switched_on(line.kind)) {
+        if (!extensions_events_switched_on(line.kind)) {
             stop_playback();
             return PLAY_ENDED;
         }

@@ -3,7 +3,7 @@
 // on and off.
 #include "korva/base/command_ids.h"
 #include "korva/base/state.h"
-#include "korva/platform/script_line.h"
+#include "korva/formats/script_line.h"
 #include "korva/script/script.h"
 
 // Opens the file for writing when the slot is empty; false (reported) when it cannot.

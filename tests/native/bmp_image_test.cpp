@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "korva/platform/bmp_image.h"
+#include "korva/formats/bmp_image.h"
 
 namespace {
 

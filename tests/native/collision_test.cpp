@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "korva/extras/collision.h"
+#include "korva/game/collision.h"
 
 TEST(Collision, PointInBoxCountsItsEdgesInAnyCornerOrder) {
     struct Case {

@@ -4,7 +4,7 @@
 
 #include <limits.h>
 
-#include "korva/extras/random_numbers.h"
+#include "korva/time/random_numbers.h"
 
 TEST(RandomNumbers, ASeedDrawsTheSameNumbersInEveryBuildForever) {
     // Written down once from this generator; a change here breaks every recorded replay.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "korva/platform/script_line.h"
+#include "korva/formats/script_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "korva/extras/wave_file.h"
+#include "korva/formats/wave_file.h"
 
 namespace {
 

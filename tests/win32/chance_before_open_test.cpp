@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "korva/extras/random_numbers.h"
+#include "korva/time/random_numbers.h"
 #include "support/event_feed.h"
 #include "support/korva_session.h"
 

@@ -8,8 +8,8 @@
 
 #include "korva/core/menu.h"
 #include "korva/core/wait.h"
-#include "korva/extras/replay.h"
-#include "korva/extras/script_commands.h"
+#include "korva/replay/replay.h"
+#include "korva/replay/script_commands.h"
 #include "korva/script/script.h"
 #include "support/event_feed.h"
 #include "support/korva_session.h"

@@ -8,7 +8,7 @@
 
 #include "korva/base/command_ids.h"
 #include "korva/core/wait.h"
-#include "korva/extras/performance_counter.h"
+#include "korva/platform/performance_counter.h"
 #include "korva/script/script.h"
 #include "support/event_feed.h"
 #include "support/korva_session.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "korva/extras/pictures.h"
+#include "korva/pictures/pictures.h"
 #include "support/korva_session.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "../common/crash_watch.h"
-#include "../common/end_mark_watch.h"
-#include "../common/process_job.h"
+#include "korva/platform/crash_watch.h"
+#include "korva/platform/end_mark_watch.h"
+#include "korva/platform/process_job.h"
 
 namespace {
 

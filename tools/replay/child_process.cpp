@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/crash_watch.h"
-#include "../common/end_mark_watch.h"
-#include "../common/process_job.h"
+#include "korva/platform/crash_watch.h"
+#include "korva/platform/end_mark_watch.h"
+#include "korva/platform/process_job.h"
 
 // Environment names compare without regard to case on this platform.
 static bool names_variable(const char* entry, const char* name) {
