@@ -164,10 +164,14 @@ cmp -s <(convert expected.png rgb:-) <(convert "$here/fixture_two_dots.bmp" rgb:
 mkdir -p with_picture without_picture
 cp "$source/tests/win32/pictures/sprite.png" with_picture/fixture_picture.png
 script picture.scr 'KORVA_KBD(112);\nKORVA_MOUSE(-100, 100);\n'
-(cd with_picture && expect "a picture beside the script" 0 "ended with exit code 0" --canvas seen.bmp "$fixture" ../picture.scr)
+# Run here, not in a subshell, so that what `expect` finds is kept.
+cd with_picture
+expect "a picture beside the script" 0 "ended with exit code 0" --canvas seen.bmp "$fixture" ../picture.scr
 grep -q "Cannot load picture" <<<"$output" && failures+=("a picture beside the script was not found: $output")
-(cd without_picture && expect "a missing picture" 0 "^console: Cannot load picture fixture_picture.png: no such file" \
-    --canvas seen.bmp "$fixture" ../picture.scr)
+cd ../without_picture
+expect "a missing picture" 0 "^console: Cannot load picture fixture_picture.png: no such file" \
+    --canvas seen.bmp "$fixture" ../picture.scr
+cd ..
 cmp -s with_picture/seen.bmp without_picture/seen.bmp &&
     failures+=("the replay with the picture drew the same canvas as the one without it")
 
