@@ -131,6 +131,10 @@ struct RecordedClock {
     int32_t played_clock_before_event;
     uint32_t played_reading;      // the script reading these belong to
     uint32_t reading_said;        // the script reading whose lack of times was reported; 0: none
+    // In a replay: the recorded times the program was given, and the times it asked for where
+    // the script held none, for the replay's closing hint.
+    uint32_t replay_taken;
+    uint32_t replay_missing;
 };
 
 // Chance (KORVA_random, KORVA_seed_random; korva/time/chance.cpp).
@@ -141,6 +145,10 @@ struct Chance {
     uint8_t noted;                // this event's turn has written (or taken) its state line
     uint8_t seeded;               // the state has been seeded, by the program or from the clock,
                                   // once for the whole process (opens do not start it again)
+    // In a replay: the recorded states the program drew from, and the turns it drew in where the
+    // script held none, for the replay's closing hint. Counted from KORVA_open.
+    uint32_t replay_taken;
+    uint32_t replay_missing;
 };
 
 struct LibraryState {
@@ -206,6 +214,10 @@ struct LibraryState {
     // to be trusted when its lines end in a bare line feed. Emptied with the slot.
     uint8_t script_line_held;
     char script_held_line[SCRIPT_LINE_BUFFER_SIZE];
+    // Value lines (times, random states) the player has passed over since it opened the file
+    // for reading, because the program did not ask for them when their turn was played.
+    uint32_t script_times_passed;
+    uint32_t script_chances_passed;
 
     // The opt-in parts, each off unless the program or its environment asks for it.
     ReplayChoices replay;         // replay mode and command lines (environment, KORVA_open)

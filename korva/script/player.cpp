@@ -40,7 +40,8 @@ PlayResult play_event(const char* file_name, bool command_lines, bool end_is_nor
         }
         s.script_file = file;
         s.script_mode = SCRIPT_READING;
-    ++s.script_readings;
+        ++s.script_readings;
+        s.script_times_passed = s.script_chances_passed = 0;
     }
 
     if (s.periodic_count > 0) {
@@ -62,6 +63,8 @@ PlayResult play_event(const char* file_name, bool command_lines, bool end_is_nor
             return PLAY_ENDED;
         }
         line = parse_script_line(text, sizeof text);
+        if (line.kind == SCRIPT_NOW) ++s.script_times_passed;
+        if (line.kind == SCRIPT_RANDOM) ++s.script_chances_passed;
     } while (line.kind == SCRIPT_NOW || line.kind == SCRIPT_RANDOM);
     if (line.kind == SCRIPT_COMMAND && command_lines) {
         *command = line.command;

@@ -38,10 +38,12 @@ void chance_open() {
     seed_from_clock_once();
     c.opened_state = c.state;
     c.used = 0;
+    c.replay_taken = c.replay_missing = 0;
     // A replay whose recording begins with the generator's state draws from it from the start.
     int32_t high = 0, low = 0;
     if (korva_state.replay.active && play_value(SCRIPT_RANDOM, &high, &low)) {
         c.state = c.opened_state = from_halves(high, low);
+        ++c.replay_taken;
     }
     // Draws before the first event have no line of their own.
     c.noted = 1;
@@ -70,7 +72,9 @@ static void note_state() {
         record_value(SCRIPT_RANDOM, high_half(c.state), low_half(c.state));
     } else if (script_plays()) {
         int32_t high = 0, low = 0;
-        if (play_value(SCRIPT_RANDOM, &high, &low)) c.state = from_halves(high, low);
+        const bool played = play_value(SCRIPT_RANDOM, &high, &low);
+        if (played) c.state = from_halves(high, low);
+        if (s.replay.active) ++(played ? c.replay_taken : c.replay_missing);
     }
 }
 

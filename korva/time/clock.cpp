@@ -70,6 +70,7 @@ static int32_t given_time(bool event_time, int32_t live) {
     if (play_value(SCRIPT_NOW, &recorded, &unused)) {
         if (could_be_recorded(event_time, recorded)) {
             note_played(event_time, recorded);
+            if (s.replay.active) ++c.replay_taken;
             return recorded;
         }
         // A damaged line: playback ends there, as at any line that cannot be read, and the
@@ -80,6 +81,7 @@ static int32_t given_time(bool event_time, int32_t live) {
         if (s.replay.active) end_replay();
         return live;
     }
+    if (s.replay.active) ++c.replay_missing;
     // Once for each reading of the script: a recording made before the program asked for the
     // time lacks it at every call.
     if (c.reading_said != s.script_readings) {

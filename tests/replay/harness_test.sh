@@ -197,6 +197,32 @@ done
 # The end of the script is a replay's normal end: its console line is not shown as a complaint.
 grep -q "EOF encountered" <<<"$output" && failures+=("a replay's output shows the end of its script: $output")
 
+# A replay whose program took fewer recorded times or random states than the script holds, or
+# asked where it holds none, says so once at its end; one that took each of them says nothing.
+# Case: name, script, the hint's line about times, the one about random states ("" for none).
+script values_taken.scr 'KORVA_KBD(116);\nKORVA_MOUSE(-100, 100);\nKORVA_NOW(10);\nKORVA_RANDOM(1, 2);\nKORVA_MOUSE(0, 0);\nKORVA_NOW(20);\nKORVA_RANDOM(3, 4);\n'
+script values_unasked.scr 'KORVA_MOUSE(-100, 100);\nKORVA_NOW(10);\nKORVA_RANDOM(1, 2);\nKORVA_MOUSE(0, 0);\nKORVA_NOW(20);\nKORVA_RANDOM(3, 4);\n'
+script values_half.scr 'KORVA_KBD(116);\nKORVA_MOUSE(-100, 100);\nKORVA_NOW(10);\nKORVA_RANDOM(1, 2);\nKORVA_MOUSE(0, 0);\n'
+hint_cases=(
+    "every value taken|values_taken.scr||"
+    "values never asked for|values_unasked.scr|took 0 of the 2 times the script holds (and asked 0 times|took 0 of the 2 random states the script holds (and drew in 0 turns"
+    "values asked where none is held|asks_time.scr|took 0 of the 0 times the script holds (and asked 2 times|took 0 of the 0 random states the script holds (and drew in 2 turns"
+    "values for half the turns|values_half.scr|took 1 of the 1 times the script holds (and asked 1 times|took 1 of the 1 random states the script holds (and drew in 1 turns"
+)
+for case in "${hint_cases[@]}"; do
+    IFS='|' read -r name recording times states <<<"$case"
+    expect "$name" 0 "ended with exit code 0" "$fixture" "$recording"
+    hints=$(grep -c "^console: Replay: the program took" <<<"$output" || true)
+    wanted=0
+    for hint in "$times" "$states"; do
+        [[ -z $hint ]] && continue
+        wanted=$((wanted + 1))
+        grep -qF -- "$hint" <<<"$output" || failures+=("$name: expected a hint with \"$hint\"; output: $output")
+    done
+    ((hints == wanted)) || failures+=("$name: expected $wanted hint line(s), got $hints; output: $output")
+done
+grep -q 'See "Time and chance" in docs/API.md' <<<"$output" || failures+=("the hint names no docs: $output")
+
 # A folder where a picture is to be written is refused, and stays as it was, contents and all.
 mkdir -p users_folder/inside && echo keep >users_folder/inside/file.txt
 for option in --canvas --diff; do
