@@ -117,28 +117,24 @@ void pump_pending_messages() {
 // asked where it holds none, the replay cannot have gone as the recorded run did: the likeliest
 // cause is a value that the recorder never saw (rand(), the system's clock), and a canvas that
 // differs says nothing of that by itself.
-static void hint_at_values_not_taken() {
-    const LibraryState& s = korva_state;
-    const uint32_t times = s.clock.replay_taken + s.script_times_passed;
-    if (s.script_times_passed > 0 || s.clock.replay_missing > 0) {
-        KORVA_printf("Replay: the program took %u of the %u times the script holds (and asked %u times where it "
-                     "holds none): does it read the system's clock, or ask in another order? See \"Time and "
-                     "chance\" in docs/API.md\n",
-                     static_cast<unsigned>(s.clock.replay_taken), static_cast<unsigned>(times),
-                     static_cast<unsigned>(s.clock.replay_missing));
-    }
-    const uint32_t states = s.chance.replay_taken + s.script_chances_passed;
-    if (s.script_chances_passed > 0 || s.chance.replay_missing > 0) {
-        KORVA_printf("Replay: the program took %u of the %u random states the script holds (and drew in %u turns "
-                     "where it holds none): does it use rand() or the system's clock, or draw in another order? "
-                     "See \"Time and chance\" in docs/API.md\n",
-                     static_cast<unsigned>(s.chance.replay_taken), static_cast<unsigned>(states),
-                     static_cast<unsigned>(s.chance.replay_missing));
-    }
+static void hint_at_values_not_taken(const char* format, uint32_t taken, uint32_t passed, uint32_t missing) {
+    if (passed == 0 && missing == 0) return;
+    KORVA_printf(format, static_cast<unsigned>(taken), static_cast<unsigned>(taken + passed),
+                 static_cast<unsigned>(missing));
 }
 
 void end_replay() {
-    if (!korva_state.replay.over) hint_at_values_not_taken();
+    const LibraryState& s = korva_state;
+    if (!s.replay.over) {
+        hint_at_values_not_taken("Replay: the program took %u of the %u times the script holds (and asked %u times "
+                                 "where it holds none): does it read the system's clock, or ask in another order? "
+                                 "See \"Time and chance\" in docs/API.md\n",
+                                 s.clock.replay_taken, s.script_times_passed, s.clock.replay_missing);
+        hint_at_values_not_taken("Replay: the program took %u of the %u random states the script holds (and drew in "
+                                 "%u turns where it holds none): does it use rand() or the system's clock, or draw "
+                                 "in another order? See \"Time and chance\" in docs/API.md\n",
+                                 s.chance.replay_taken, s.script_chances_passed, s.chance.replay_missing);
+    }
     korva_state.replay.over = 1;
     korva_state.event_kind = KORVA_EXIT;
 }
