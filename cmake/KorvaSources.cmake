@@ -18,6 +18,7 @@ set(TOOLS_PLATFORM_FREE_SOURCES
     tools/replay/image_diff.cpp
     tools/replay/replay_options.cpp
     tools/replay/script_check.cpp
+    tools/replay/checkpoint_names.cpp
 )
 set(ROOM_PLATFORM_FREE_SOURCES
     room/doorways.cpp

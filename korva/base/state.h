@@ -9,6 +9,7 @@
 #include <stdio.h>
 
 #include "korva/base/heroes.h"
+#include "korva/formats/checkpoint_list.h"
 #include "korva/formats/script_line.h"
 #include "korva/korva.h"
 
@@ -31,6 +32,22 @@ struct ReplayChoices {
                                   // (KORVA_RECORD_COMMANDS=1)
     char script[REPLAY_PATH_SIZE];  // the script played instead of "KORVA.SCR"
     char canvas[REPLAY_PATH_SIZE];  // where KORVA_close saves the canvas; empty for nowhere
+};
+
+// What a replay tells the harness as it plays (korva/replay/replay_watch.cpp): the events handed
+// out, the canvases at the checkpoints, and the canvas as last shown, in the block the harness
+// names (KORVA_REPLAY_WATCH). The checkpoints come from KORVA_REPLAY_CHECKPOINTS. All zero when
+// the environment names neither.
+struct ReplayWatch {
+    uint32_t events;              // events handed out in the replay, the end not counted
+    uint32_t checkpoint_taken;    // the event count of the last checkpoint taken; 0: none yet
+    uint32_t checkpoints_taken;   // how many were taken in all
+    HANDLE mapping;               // the harness's block, or null
+    void* block;                  // its view
+    HDC shot_dc;                  // holds a section over the block's pixels, while the block is used
+    HBITMAP shot_bitmap;
+    HGDIOBJ shot_previous;
+    CheckpointList checkpoints;
 };
 
 // Timed animation (KORVA_frame_rate, korva/time/frame_pace.cpp). Times are performance-counter
@@ -218,9 +235,13 @@ struct LibraryState {
     // for reading, because the program did not ask for them when their turn was played.
     uint32_t script_times_passed;
     uint32_t script_chances_passed;
+    // Lines the player has read from the file since it opened it (a held line counted once), so
+    // the line of the event just played is this number.
+    uint32_t script_lines_read;
 
     // The opt-in parts, each off unless the program or its environment asks for it.
     ReplayChoices replay;         // replay mode and command lines (environment, KORVA_open)
+    ReplayWatch replay_watch;     // the replay's progress, checkpoints and last canvas shown
     FramePace frame;              // timed animation (KORVA_frame_rate)
     KeyboardChoice keyboard;      // typed keys as events (KORVA_keyboard)
     MouseChoice mouse;            // the whole mouse as events (KORVA_mouse)

@@ -12,6 +12,7 @@
 #include "korva/pictures/turned_pictures.h"
 #include "korva/replay/end_mark.h"
 #include "korva/replay/replay.h"
+#include "korva/replay/replay_watch.h"
 #include "korva/replay/script_commands.h"
 #include "korva/sound/sounds.h"
 #include "korva/time/chance.h"
@@ -60,11 +61,13 @@ void extensions_forget_last_run() {
     s.frame.rate = 0;
     frame_pace_stop();
     s.replay = ReplayChoices{};
+    s.replay_watch = ReplayWatch{};
     s.rgb_colors.count = 0;
 }
 
 void extensions_open_ends() {
     read_environment_choices();
+    open_replay_watch();
     // After replay mode has opened its script, whose first line may hold the generator's state.
     chance_open();
     clock_open();
@@ -72,6 +75,7 @@ void extensions_open_ends() {
 
 void extensions_close_begins() {
     save_replay_canvas();
+    close_replay_watch();
 }
 
 void extensions_close_ends() {
@@ -81,6 +85,8 @@ void extensions_close_ends() {
 }
 
 void extensions_wait_begins() {
+    // The program has drawn what the events so far made it draw.
+    take_due_checkpoint();
     // Once a replay has ended the program is told to finish, without waiting for anything.
     if (korva_state.replay.over) korva_state.event_kind = KORVA_EXIT;
     // Releases and presses the keyboard's coming and going owes come before any message.
@@ -119,6 +125,7 @@ void extensions_event_ready() {
 
 void extensions_wait_returns(int32_t kind, char key) {
     note_returned_event(kind, key);
+    watch_event_returned(kind);
     clock_event_returned();
     chance_event_returned();
 }

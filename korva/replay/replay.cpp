@@ -3,6 +3,7 @@
 // KORVA_RECORD_COMMANDS=1 puts menu commands into scripts (script_commands.h). With these unset
 // every routine of this file leaves the library as it is.
 #include "korva/replay/replay.h"
+#include "korva/replay/replay_watch.h"
 
 #include <string.h>
 
@@ -70,6 +71,7 @@ void read_environment_choices() {
     s.script_mode = SCRIPT_READING;
     ++s.script_readings;
     s.script_times_passed = s.script_chances_passed = 0;
+    s.script_lines_read = 0;
     // As the Playback Script command starts it.
     s.animating = 0;
     s.single_step = 0;
@@ -106,6 +108,7 @@ void pump_pending_messages() {
     }
     if (s.canvas_dirty) {
         copy_canvas_to_window();
+        watch_canvas_shown();
         s.canvas_dirty = 0;
     }
     // Nothing switches playback off while live input is dropped; should it happen anyway, the

@@ -16,7 +16,11 @@ static void refuse_while_recording() {
 // The next line to play: the one held back by a look for a value, else the file's next.
 static bool next_line(char* text, int size) {
     LibraryState& s = korva_state;
-    if (!s.script_line_held) return read_script_line(s.script_file, text, size);
+    if (!s.script_line_held) {
+        if (!read_script_line(s.script_file, text, size)) return false;
+        ++s.script_lines_read;
+        return true;
+    }
     s.script_line_held = 0;
     memcpy(text, s.script_held_line, static_cast<size_t>(size));
     return true;
@@ -42,6 +46,7 @@ PlayResult play_event(const char* file_name, bool command_lines, bool end_is_nor
         s.script_mode = SCRIPT_READING;
         ++s.script_readings;
         s.script_times_passed = s.script_chances_passed = 0;
+        s.script_lines_read = 0;
     }
 
     if (s.periodic_count > 0) {

@@ -20,13 +20,14 @@ const char* parse(std::vector<const char*> args, ReplayOptions* out) {
 TEST(ReplayOptions, EveryOptionIsTaken) {
     ReplayOptions o;
     ASSERT_EQ(nullptr, parse({"--timeout", "7", "--canvas", "c.bmp", "--expect", "e.bmp", "--diff", "d.bmp",
-                              "--tolerance", "12", "prog.exe", "s.scr"},
+                              "--tolerance", "12", "--checkpoints", "s.checkpoints", "prog.exe", "s.scr"},
                              &o));
     EXPECT_STREQ("prog.exe", o.program);
     EXPECT_STREQ("s.scr", o.script);
     EXPECT_STREQ("c.bmp", o.canvas);
     EXPECT_STREQ("e.bmp", o.expect);
     EXPECT_STREQ("d.bmp", o.diff);
+    EXPECT_STREQ("s.checkpoints", o.checkpoints);
     EXPECT_EQ(7, o.timeout_s);
     EXPECT_EQ(12, o.tolerance);
     EXPECT_FALSE(o.update);

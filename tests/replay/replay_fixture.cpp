@@ -6,6 +6,8 @@
 // for the event's time and a random number at every event from then on (a recording made
 // without them plays on all the same).
 // After KORVA_EXIT it asks for three more events and marks whether each was KORVA_EXIT too.
+// Built with FIXTURE_WRONG_IN_THE_MIDDLE (replay_fixture_middle), it differs from itself only in
+// the middle of a run.
 #include <korva/korva.h>
 
 #include <windows.h>
@@ -24,7 +26,15 @@ struct Run {
 
 static void draw(const Run& run) {
     KORVA_clear();
-    for (int32_t i = 0; i < run.dot_count; ++i) KORVA_draw_circle(KORVA_BLUE + i % 3, run.dots[i], 6);
+    for (int32_t i = 0; i < run.dot_count; ++i) {
+        int32_t color = KORVA_BLUE + i % 3;
+#ifdef FIXTURE_WRONG_IN_THE_MIDDLE
+        // The checkpoints' own fault: a second dot in the wrong colour while it is the last one,
+        // which no final canvas of three dots or more shows.
+        if (run.dot_count == 2 && i == 1) color = KORVA_RED;
+#endif
+        KORVA_draw_circle(color, run.dots[i], 6);
+    }
     // Bars rather than text for the count: they do not depend on the machine's fonts.
     for (int32_t i = 0; i < run.periodic_count && i < 250; ++i)
         KORVA_draw_line(KORVA_GREEN, -250 + 2 * i, -200, -250 + 2 * i, -180, 1);

@@ -18,18 +18,23 @@ static bool names_variable(const char* entry, const char* name) {
     return _strnicmp(entry, name, length) == 0 && entry[length] == '=';
 }
 
-// The harness's own environment with the two replay variables set anew, as the block that
+// Every variable of replay mode: whatever the harness's own environment says of them, the program
+// is told only what this replay sets.
+static const char* const REPLAY_VARIABLES[] = {"KORVA_REPLAY", "KORVA_REPLAY_CANVAS", "KORVA_REPLAY_WATCH",
+                                               "KORVA_REPLAY_CHECKPOINTS"};
+
+// The harness's own environment with the replay variables set anew, as the block that
 // CreateProcessA takes: "NAME=value" strings one after another, ended by an empty one.
-static std::vector<char> replay_environment(const char* script, const char* canvas) {
+static std::vector<char> replay_environment(const std::vector<std::string>& variables) {
     std::vector<char> block;
     char* own = GetEnvironmentStringsA();
     for (const char* entry = own; entry != nullptr && *entry != '\0'; entry += strlen(entry) + 1) {
-        if (names_variable(entry, "KORVA_REPLAY") || names_variable(entry, "KORVA_REPLAY_CANVAS")) continue;
-        block.insert(block.end(), entry, entry + strlen(entry) + 1);
+        bool replay_variable = false;
+        for (const char* name : REPLAY_VARIABLES) replay_variable = replay_variable || names_variable(entry, name);
+        if (!replay_variable) block.insert(block.end(), entry, entry + strlen(entry) + 1);
     }
     if (own != nullptr) FreeEnvironmentStringsA(own);
-    for (const std::string& entry : {std::string("KORVA_REPLAY=") + script, std::string("KORVA_REPLAY_CANVAS=") + canvas})
-        block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+    for (const std::string& entry : variables) block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
     block.push_back('\0');
     return block;
 }
@@ -58,12 +63,11 @@ static void follow_program(CrashWatch* watch, ULONGLONG deadline, ChildEnd* end)
     end->exit_code = watch->exit_code;
 }
 
-ChildEnd run_replay_child(const char* program, const char* script, const char* canvas,
-                          int32_t timeout_s) {
+ChildEnd run_replay_child(const char* program, const std::vector<std::string>& variables, int32_t timeout_s) {
     ChildEnd end{false, false, 0, false, 0.0, 0};
     // Named in the harness's own environment before the program's is made from it.
     EndMark end_mark = make_end_mark("korva-replay");
-    std::vector<char> environment = replay_environment(script, canvas);
+    std::vector<char> environment = replay_environment(variables);
     std::string command_line = std::string("\"") + program + "\"";
     std::vector<char> command(command_line.begin(), command_line.end());
     command.push_back('\0');

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 struct ChildEnd {
     bool started;        // false: the program could not be started at all
     bool timed_out;      // it ran past the limit and was ended
@@ -16,11 +19,11 @@ struct ChildEnd {
 };
 
 // Runs `program` in the harness's current folder (the script and canvas files are elsewhere),
-// its standard output and error the harness's standard error, with the harness's environment plus KORVA_REPLAY=`script` and
-// KORVA_REPLAY_CANVAS=`canvas` (any earlier values of those two are dropped), and waits for
+// its standard output and error the harness's standard error, with the harness's environment
+// plus `variables` ("NAME=value": KORVA_REPLAY and the rest of replay mode's; any earlier values
+// of replay mode's variables are dropped), and waits for
 // it at most `timeout_s` seconds before ending it. Everything the program starts runs in a job
 // with it, and ends when it ends.
-ChildEnd run_replay_child(const char* program, const char* script, const char* canvas,
-                          int32_t timeout_s);
+ChildEnd run_replay_child(const char* program, const std::vector<std::string>& variables, int32_t timeout_s);
 
 #endif

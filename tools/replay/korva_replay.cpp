@@ -1,17 +1,21 @@
 // korva-replay: runs a KORVA program in replay mode on a recorded script, in a temporary folder
-// with a time limit, and checks its final canvas against an expected BMP, pixel for pixel.
+// with a time limit, and checks its final canvas, and its canvas at each checkpoint, against expected
+// pictures, pixel for pixel; a replay that does not end well says how far it had got.
 #include <stdio.h>
 
 #include <string>
 #include <vector>
 
+#include "checkpoint_names.h"
 #include "image_diff.h"
 #include "picture_file.h"
 #include "korva/formats/bmp_image.h"
 #include "child_process.h"
 #include "replay_options.h"
 #include "script_check.h"
+#include "watch_block.h"
 #include "work_folder.h"
+#include "korva/formats/checkpoint_list.h"
 
 static int bad_use(const char* what) {
     fprintf(stderr, "korva-replay: %s (see --help)\n", what);
@@ -32,13 +36,15 @@ static int unreadable(const char* what, const char* given, const char* why) {
 // Every file named on the command line as an absolute path, since the program runs elsewhere;
 // messages name them as given.
 struct ReplayPaths {
-    std::string program, script, canvas, expect, diff;
+    std::string program, script, canvas, expect, diff, checkpoints;
 };
 
 static bool resolve_paths(const ReplayOptions& options, ReplayPaths* paths) {
-    const char* const given[] = {options.program, options.script, options.canvas, options.expect, options.diff};
-    std::string* const resolved[] = {&paths->program, &paths->script, &paths->canvas, &paths->expect, &paths->diff};
-    for (int i = 0; i < 5; ++i) {
+    const char* const given[] = {options.program, options.script, options.canvas,
+                                 options.expect,  options.diff,   options.checkpoints};
+    std::string* const resolved[] = {&paths->program, &paths->script, &paths->canvas,
+                                     &paths->expect,  &paths->diff,   &paths->checkpoints};
+    for (int i = 0; i < 6; ++i) {
         if (given[i] == nullptr) continue;
         *resolved[i] = full_path(given[i]);
         if (resolved[i]->empty()) return false;
@@ -55,41 +61,160 @@ static const char* describe_end(ReplayExit end) {
     }
 }
 
-// Compares the canvas with the expected image, reports, and writes the difference image.
-static int compare_with_expected(const BmpImage& canvas, const ReplayPaths& paths, const ReplayOptions& options) {
+// One picture to compare: the files as resolved and as the user named them, and what the lines
+// about it begin with ("" for the final canvas, "checkpoint at event 120 (script line 57): ").
+struct Comparison {
+    std::string expect, expect_shown, diff, diff_shown, label;
+};
+
+// Compares a canvas with its expected image, reports, and writes the difference image.
+static int compare_with_expected(const BmpImage& canvas, const Comparison& c, int32_t tolerance) {
     std::vector<uint8_t> bytes;
-    if (const char* why = read_whole_file(paths.expect, &bytes))
-        return unreadable("cannot read the expected image", options.expect, why);
+    if (const char* why = read_whole_file(c.expect, &bytes))
+        return unreadable((c.label + "cannot read the expected image").c_str(), c.expect_shown.c_str(), why);
     BmpImage expected;
     if (const char* why = decode_picture(bytes, &expected))
-        return bad_file((std::string("the expected image is not usable (") + why + ")").c_str(), options.expect);
+        return bad_file((c.label + "the expected image is not usable (" + why + ")").c_str(), c.expect_shown.c_str());
     if (expected.width != canvas.width || expected.height != canvas.height) {
-        fprintf(stderr, "korva-replay: the expected image is %d x %d pixels, the canvas %d x %d: %s\n", expected.width,
-                expected.height, canvas.width, canvas.height, options.expect);
+        fprintf(stderr, "korva-replay: %sthe expected image is %d x %d pixels, the canvas %d x %d: %s\n", c.label.c_str(),
+                expected.width, expected.height, canvas.width, canvas.height, c.expect_shown.c_str());
         return REPLAY_BAD_USE;
     }
     ImageDiff diff = compare_images(canvas, expected);
     std::vector<uint8_t> diff_bytes;
-    if (!paths.diff.empty() && (!encode_picture_for(paths.diff, make_diff_image(canvas, expected), &diff_bytes) ||
-                                !write_whole_file(paths.diff, diff_bytes)))
-        return bad_file("cannot write the difference image", options.diff);
+    if (!c.diff.empty() && (!encode_picture_for(c.diff, make_diff_image(canvas, expected), &diff_bytes) ||
+                            !write_whole_file(c.diff, diff_bytes)))
+        return bad_file("cannot write the difference image", c.diff_shown.c_str());
     if (diff.differing == 0) {
-        printf("korva-replay: match: the canvas equals %s\n", options.expect);
+        printf("korva-replay: %smatch: the canvas equals %s\n", c.label.c_str(), c.expect_shown.c_str());
         return REPLAY_PASSED;
     }
-    printf("korva-replay: %lld of %d pixels differ from %s, within x %d..%d, y %d..%d (top row 0); "
+    printf("korva-replay: %s%lld of %d pixels differ from %s, within x %d..%d, y %d..%d (top row 0); "
            "tolerance %d\n",
-           static_cast<long long>(diff.differing), canvas.width * canvas.height, options.expect, diff.left,
-           diff.right, diff.top, diff.bottom, options.tolerance);
-    if (!paths.diff.empty()) printf("korva-replay: difference image (differing pixels in red): %s\n", options.diff);
-    if (diff.differing <= options.tolerance) {
-        printf("korva-replay: match within the tolerance\n");
+           c.label.c_str(), static_cast<long long>(diff.differing), canvas.width * canvas.height,
+           c.expect_shown.c_str(), diff.left, diff.right, diff.top, diff.bottom, tolerance);
+    if (!c.diff.empty())
+        printf("korva-replay: %sdifference image (differing pixels in red): %s\n", c.label.c_str(), c.diff_shown.c_str());
+    if (diff.differing <= tolerance) {
+        printf("korva-replay: %smatch within the tolerance\n", c.label.c_str());
         return REPLAY_PASSED;
     }
     return REPLAY_MISMATCH;
 }
 
-static int replay(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder) {
+// What happens to one canvas, the final one or a checkpoint's: written where --canvas says, made
+// the expected image with --update, or compared with the expected image.
+static int check_canvas(const BmpImage& canvas, const ReplayOptions& options, const std::string& canvas_path,
+                        const std::string& canvas_shown, const Comparison& c) {
+    std::vector<uint8_t> out;
+    if (!canvas_path.empty() && (!encode_picture_for(canvas_path, canvas, &out) || !write_whole_file(canvas_path, out)))
+        return bad_file("cannot write the canvas", canvas_shown.c_str());
+    if (options.update) {
+        // Only on request: an expected image is never made up as a side effect of a check.
+        if (!encode_picture_for(c.expect, canvas, &out) || !write_whole_file(c.expect, out))
+            return bad_file("cannot write the expected image", c.expect_shown.c_str());
+        printf("korva-replay: %sthe canvas is the new expected image %s\n", c.label.c_str(), c.expect_shown.c_str());
+        return REPLAY_PASSED;
+    }
+    if (c.expect.empty()) return REPLAY_PASSED;
+    return compare_with_expected(canvas, c, options.tolerance);
+}
+
+// A picture's name at a checkpoint, both as resolved and as given; empty stays empty.
+static std::string at_event(const std::string& path, uint32_t event) {
+    return path.empty() ? path : checkpoint_picture_name(path, event);
+}
+static std::string at_event(const char* given, uint32_t event) {
+    return given == nullptr ? std::string() : checkpoint_picture_name(given, event);
+}
+
+// Every checkpoint the program took, in order, then those of the list it never reached. Each is
+// reported; the result is the worst, and the first that differs is named again at the end.
+static int check_checkpoints(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
+                             const WatchBlock& watch, const CheckpointList& list) {
+    int result = REPLAY_PASSED;
+    const ReplayCheckpoint* first_differing = nullptr;
+    std::vector<ReplayCheckpoint> taken = watch_checkpoints(watch);
+    for (const ReplayCheckpoint& checkpoint : taken) {
+        Comparison c{at_event(paths.expect, checkpoint.event), at_event(options.expect, checkpoint.event),
+                     at_event(paths.diff, checkpoint.event), at_event(options.diff, checkpoint.event),
+                     "checkpoint at event " + std::to_string(checkpoint.event) + " (script line " +
+                         std::to_string(checkpoint.line) + "): "};
+        std::vector<uint8_t> bytes;
+        BmpImage canvas;
+        const char* why = read_whole_file(checkpoint_picture_name(folder + "\\canvas.bmp", checkpoint.event), &bytes);
+        if (why == nullptr) why = decode_bmp(bytes.data(), bytes.size(), &canvas);
+        if (why != nullptr) {
+            fprintf(stderr, "korva-replay: %sthe program left no usable canvas (%s)\n", c.label.c_str(), why);
+            if (result == REPLAY_PASSED) result = REPLAY_NO_CANVAS;
+            continue;
+        }
+        int checked = check_canvas(canvas, options, at_event(paths.canvas, checkpoint.event),
+                                   at_event(options.canvas, checkpoint.event), c);
+        if (checked == REPLAY_MISMATCH && first_differing == nullptr) first_differing = &checkpoint;
+        if (checked == REPLAY_BAD_USE) return checked;
+        if (result == REPLAY_PASSED) result = checked;
+    }
+    ReplayWatchHeader header = watch_header(watch);
+    if (header.checkpoints_missed > 0)
+        fprintf(stderr, "korva-replay: %u checkpoints were not taken: a replay takes at most %u\n",
+                static_cast<unsigned>(header.checkpoints_missed), static_cast<unsigned>(CHECKPOINTS_MAX));
+    for (uint32_t i = 0; i < list.count; ++i) {
+        if (list.at[i] <= header.events) continue;
+        printf("korva-replay: checkpoint at event %u: not reached; the replay ended after %u events%s\n",
+               static_cast<unsigned>(list.at[i]), static_cast<unsigned>(header.events),
+               options.update ? " (no expected image written)" : "");
+        // Making a key, a checkpoint past the end is a mistake in the list, not in the program.
+        if (options.update) result = REPLAY_BAD_USE;
+        if (result == REPLAY_PASSED) result = REPLAY_MISMATCH;
+    }
+    if (first_differing != nullptr)
+        printf("korva-replay: the first checkpoint that differs is at event %u (script line %u)\n",
+               static_cast<unsigned>(first_differing->event), static_cast<unsigned>(first_differing->line));
+    return result;
+}
+
+// How far a replay that did not end well had got, and the canvas its window last showed, written
+// where --canvas says: that is where to look first.
+static void tell_where_it_got(const ReplayOptions& options, const ReplayPaths& paths, const WatchBlock& watch) {
+    if (watch.view == nullptr) return;
+    ReplayWatchHeader header = watch_header(watch);
+    if (header.events == 0)
+        fprintf(stderr, "korva-replay: it had not been given its first event\n");
+    else
+        fprintf(stderr, "korva-replay: it had been given %u events, the last from script line %u\n",
+                static_cast<unsigned>(header.events), static_cast<unsigned>(header.line));
+    BmpImage shown;
+    if (paths.canvas.empty() || !watch_last_shown(watch, &shown)) return;
+    std::vector<uint8_t> out;
+    if (encode_picture_for(paths.canvas, shown, &out) && write_whole_file(paths.canvas, out))
+        fprintf(stderr, "korva-replay: the last canvas it showed: %s\n", options.canvas);
+    else
+        fprintf(stderr, "korva-replay: cannot write the canvas: %s\n", options.canvas);
+}
+
+// Reads and checks the checkpoint list before anything runs, and copies it into the work folder
+// for the program to read.
+static int take_checkpoint_list(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
+                                CheckpointList* list, std::string* copy) {
+    list->every = list->count = 0;
+    if (paths.checkpoints.empty()) return REPLAY_PASSED;
+    std::vector<uint8_t> bytes;
+    if (const char* why = read_whole_file(paths.checkpoints, &bytes))
+        return unreadable("cannot read the checkpoint list", options.checkpoints, why);
+    uint32_t line = 0;
+    if (const char* why = parse_checkpoint_list(reinterpret_cast<const char*>(bytes.data()), bytes.size(), list, &line)) {
+        fprintf(stderr, "korva-replay: checkpoint list %s, line %u: %s\n", options.checkpoints,
+                static_cast<unsigned>(line), why);
+        return REPLAY_BAD_USE;
+    }
+    *copy = folder + "\\checkpoints.txt";
+    if (!write_whole_file(*copy, bytes)) return bad_file("cannot write into the work folder", folder.c_str());
+    return REPLAY_PASSED;
+}
+
+static int replay(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
+                  const WatchBlock& watch) {
     std::string script = folder + "\\replay.scr";
     std::string canvas_file = folder + "\\canvas.bmp";
     std::vector<uint8_t> bytes;
@@ -103,9 +228,14 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
     }
     // Copied in, so the program reads exactly this script whatever it does in its folder.
     if (!write_whole_file(script, bytes)) return bad_file("cannot write into the work folder", folder.c_str());
+    static CheckpointList list;
+    std::string list_copy;
+    if (int taken = take_checkpoint_list(options, paths, folder, &list, &list_copy)) return taken;
 
-    ChildEnd end = run_replay_child(paths.program.c_str(), script.c_str(), canvas_file.c_str(),
-                                    options.timeout_s);
+    std::vector<std::string> variables = {"KORVA_REPLAY=" + script, "KORVA_REPLAY_CANVAS=" + canvas_file};
+    if (watch.view != nullptr) variables.push_back("KORVA_REPLAY_WATCH=" + watch.name);
+    if (!list_copy.empty()) variables.push_back("KORVA_REPLAY_CHECKPOINTS=" + list_copy);
+    ChildEnd end = run_replay_child(paths.program.c_str(), variables, options.timeout_s);
     if (!end.started) return bad_file("cannot start the program", options.program);
     if (end.left_running > 0)
         fprintf(stderr, "korva-replay: the program left %d process(es) running; the harness ended them\n",
@@ -113,6 +243,7 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
     if (end.killed) {
         fprintf(stderr, "korva-replay: the program was ended from outside before it finished (killed) after %.2f s\n",
                 end.seconds);
+        tell_where_it_got(options, paths, watch);
         return REPLAY_KILLED;
     }
     ReplayExit how = classify_program_end(end.timed_out, end.exit_code);
@@ -122,10 +253,13 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
         else
             fprintf(stderr, "korva-replay: the program %s: exit code %lu (0x%08lX) after %.2f s\n", describe_end(how),
                     static_cast<unsigned long>(end.exit_code), static_cast<unsigned long>(end.exit_code), end.seconds);
+        tell_where_it_got(options, paths, watch);
         return how;
     }
     printf("korva-replay: the program ended with exit code 0 after %.2f s\n", end.seconds);
 
+    int checkpoints = check_checkpoints(options, paths, folder, watch, list);
+    if (checkpoints == REPLAY_BAD_USE) return checkpoints;
     if (read_whole_file(canvas_file, &bytes) != nullptr) {
         fprintf(stderr, "korva-replay: the program left no canvas (could it read the script? does it call "
                         "KORVA_close?)\n");
@@ -136,19 +270,12 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
         fprintf(stderr, "korva-replay: the program's canvas file is not usable (%s)\n", why);
         return REPLAY_NO_CANVAS;
     }
-    std::vector<uint8_t> out;
-    if (!paths.canvas.empty() &&
-        (!encode_picture_for(paths.canvas, canvas, &out) || !write_whole_file(paths.canvas, out)))
-        return bad_file("cannot write the canvas", options.canvas);
-    if (options.update) {
-        // Only on request: an expected image is never made up as a side effect of a check.
-        if (!encode_picture_for(paths.expect, canvas, &out) || !write_whole_file(paths.expect, out))
-            return bad_file("cannot write the expected image", options.expect);
-        printf("korva-replay: the canvas is the new expected image %s\n", options.expect);
-        return REPLAY_PASSED;
-    }
-    if (paths.expect.empty()) return REPLAY_PASSED;
-    return compare_with_expected(canvas, paths, options);
+    Comparison final_canvas{paths.expect, options.expect == nullptr ? "" : options.expect, paths.diff,
+                            options.diff == nullptr ? "" : options.diff, ""};
+    int result = check_canvas(canvas, options, paths.canvas, options.canvas == nullptr ? "" : options.canvas,
+                              final_canvas);
+    if (result == REPLAY_PASSED && checkpoints != REPLAY_PASSED) return checkpoints;
+    return result;
 }
 
 int main(int argc, char** argv) {
@@ -189,7 +316,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "korva-replay: cannot make a temporary folder\n");
         return REPLAY_BAD_USE;
     }
-    int result = replay(options, paths, folder);
+    // Without it the replay still runs; it cannot then say where a crash happened.
+    WatchBlock watch;
+    if (!make_watch_block(&watch)) fprintf(stderr, "korva-replay: no memory for the replay's watch block\n");
+    int result = replay(options, paths, folder, watch);
+    free_watch_block(&watch);
     if (!remove_work_folder(folder)) fprintf(stderr, "korva-replay: could not remove the work folder %s\n", folder.c_str());
     return result;
 }

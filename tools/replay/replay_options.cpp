@@ -12,6 +12,9 @@ const char* const REPLAY_USAGE =
     "  --tolerance N     with --expect: up to N differing pixels still match (default 0)\n"
     "  --update          with --expect: write the canvas to FILE as the new expected image\n"
     "  --timeout S       end the program after S seconds (default 60)\n"
+    "  --checkpoints F   compare the canvas also after the events that the list in F names; each\n"
+    "                    checkpoint's pictures are named after --expect, --canvas and --diff with\n"
+    "                    the event number before the extension (rocks.bmp -> rocks.120.bmp)\n"
     "Exit codes: 0 match, 1 pixels differ, 2 bad use or bad file, 3 the program's own non-zero\n"
     "exit code, 4 crash, 5 time-out, 6 no canvas written, 7 the script holds no script line,\n"
     "137 the program was ended from outside (killed).\n";
@@ -39,6 +42,7 @@ static const PathOption PATH_OPTIONS[] = {
     {"--canvas", &ReplayOptions::canvas},
     {"--expect", &ReplayOptions::expect},
     {"--diff", &ReplayOptions::diff},
+    {"--checkpoints", &ReplayOptions::checkpoints},
 };
 
 const char* parse_replay_options(int argc, const char* const* argv, ReplayOptions* out) {

@@ -27,6 +27,7 @@ struct ReplayOptions {
     const char* canvas;   // --canvas: where the final canvas goes, or null
     const char* expect;   // --expect: the expected image, or null
     const char* diff;     // --diff: where the difference image goes, or null
+    const char* checkpoints;  // --checkpoints: the recording's checkpoint list, or null
     int32_t timeout_s;    // --timeout: seconds the program may run
     int32_t tolerance;    // --tolerance: differing pixels still counted as a match
     bool update;          // --update: write the canvas as the expected image instead of comparing

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Checkpoints and where a replay got to, through the fixture program: --update writes one
+# expected picture a checkpoint, a program that goes wrong only in the middle of a run passes on
+# its final canvas and fails at its checkpoint (named by event and script line, with its
+# difference image, the later checkpoints still reported), a checkpoint past the end and a bad
+# list are reported, and a crash or a time-out names the event and line it had reached and
+# leaves the last canvas the program showed.
+#   checkpoints_test.sh SESSION_DIR HARNESS FIXTURE FIXTURE_WRONG_IN_THE_MIDDLE WORKDIR
+set -euo pipefail
+session=$1 harness=$2 fixture=$3 middle=$4 work=$5
+wine_exec="$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-exec.sh"
+mkdir -p "$work"
+cd "$work"
+rm -rf ./*
+
+failures=()
+output=""
+
+# expect NAME EXIT PATTERN HARNESS-ARGS...: the exit code, and a line of the output matching PATTERN.
+expect() {
+    local name=$1 exit_code=$2 pattern=$3
+    shift 3
+    status=0
+    output=$(timeout 180 "$wine_exec" "$session" "$harness" "$@" 2>&1) || status=$?
+    if ((status != exit_code)); then
+        failures+=("$name: expected exit code $exit_code, got $status; output: $output")
+    elif ! grep -qE -- "$pattern" <<<"$output"; then
+        failures+=("$name: expected a line matching /$pattern/; output: $output")
+    fi
+}
+
+# Pixels that differ between two pictures.
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+lines() {  # lines FILE TEXT: the text with CR LF line ends, as the recorder writes them
+    printf '%b' "$2" | sed 's/$/\r/' >"$1"
+}
+# Events 1 to 6: a click, a click, three periodic events on one line, a click.
+lines run.scr 'KORVA_MOUSE(-100, 100);\nKORVA_MOUSE(0, 0);\nKORVA_PERIODIC(3);\nKORVA_MOUSE(100, -100);\n'
+printf '# after each click\n1\n2\n\n6\nevery 4\n' >run.checkpoints
+
+expect "update" 0 "checkpoint at event 4 \(script line 3\): the canvas is the new expected image key\.4\.bmp" \
+    --update --checkpoints run.checkpoints --expect key.bmp "$fixture" run.scr
+for event in 1 2 4 6; do
+    [[ -f key.$event.bmp ]] || failures+=("update: no expected picture for the checkpoint at event $event")
+done
+[[ ! -e key.3.bmp && ! -e key.5.bmp ]] || failures+=("update: a picture for an event that is no checkpoint")
+[[ -f key.2.bmp && -f key.6.bmp && $(differing key.2.bmp key.6.bmp) != 0 ]] ||
+    failures+=("update: the checkpoints' pictures do not show the run going on")
+
+expect "the same program" 0 "checkpoint at event 2 \(script line 2\): match" \
+    --checkpoints run.checkpoints --expect key.bmp "$fixture" run.scr
+
+# Wrong only in the middle: the final canvas alone lets it pass.
+expect "wrong in the middle, final canvas only" 0 "^korva-replay: match" --expect key.bmp "$middle" run.scr
+expect "wrong in the middle, with checkpoints" 1 \
+    "the first checkpoint that differs is at event 2 \(script line 2\)" \
+    --checkpoints run.checkpoints --expect key.bmp --diff diff.png "$middle" run.scr
+grep -qE "checkpoint at event 2 \(script line 2\): [0-9]+ of 324540 pixels differ from key\.2\.bmp" <<<"$output" ||
+    failures+=("wrong in the middle: no count of the differing pixels: $output")
+grep -q "checkpoint at event 6 (script line 4): match" <<<"$output" ||
+    failures+=("wrong in the middle: the later checkpoints were not reported: $output")
+[[ -f diff.2.png ]] || failures+=("wrong in the middle: no difference image diff.2.png")
+
+# A checkpoint the run never reaches: a failure when checking, a fault of the list when making a key.
+printf '2\n60\n' >past_the_end.checkpoints
+expect "past the end" 1 "checkpoint at event 60: not reached; the replay ended after 6 events" \
+    --checkpoints past_the_end.checkpoints --expect key.bmp "$fixture" run.scr
+expect "past the end, making a key" 2 "not reached; .*\(no expected image written\)" \
+    --update --checkpoints past_the_end.checkpoints --expect new_key.bmp "$fixture" run.scr
+[[ ! -e new_key.60.bmp ]] || failures+=("past the end: an expected picture for event 60")
+
+# Bad lists are refused before anything runs.
+printf '1\n2\nevery x\n' >bad_every.checkpoints
+printf '1\n-2\n' >negative.checkpoints
+printf '0\n' >zero.checkpoints
+expect "bad list: every" 2 "checkpoint list bad_every.checkpoints, line 3: \"every\" needs" \
+    --checkpoints bad_every.checkpoints "$fixture" run.scr
+expect "bad list: negative" 2 "checkpoint list negative.checkpoints, line 2: not an event number" \
+    --checkpoints negative.checkpoints "$fixture" run.scr
+expect "bad list: zero" 2 "line 1: not an event number" --checkpoints zero.checkpoints "$fixture" run.scr
+expect "no list" 2 "cannot read the checkpoint list missing.checkpoints: no such file" \
+    --checkpoints missing.checkpoints "$fixture" run.scr
+printf 'every 1\n' >every_event.checkpoints
+expect "every event" 0 "checkpoint at event 5 \(script line 3\): the canvas is the new expected image" \
+    --update --checkpoints every_event.checkpoints --expect each.bmp "$fixture" run.scr
+
+# Where a replay got to. The crash comes with the sixth event ('c', line 4), after the program
+# showed the canvas of event 5; the hang with the fourth, after it showed event 3's.
+lines crash.scr 'KORVA_MOUSE(-100, 100);\nKORVA_MOUSE(0, 0);\nKORVA_PERIODIC(3);\nKORVA_KBD(99);\n'
+lines hang.scr 'KORVA_MOUSE(-100, 100);\nKORVA_PERIODIC(2);\nKORVA_KBD(104);\n'
+expect "crash" 4 "it had been given 6 events, the last from script line 4" --canvas crashed.png "$fixture" crash.scr
+grep -q "the last canvas it showed: crashed.png" <<<"$output" || failures+=("crash: no last canvas named: $output")
+[[ -f crashed.png && $(differing crashed.png each.5.bmp) == 0 ]] ||
+    failures+=("crash: the last canvas is not the one of event 5 ($(differing crashed.png each.5.bmp) pixels off)")
+expect "hang" 5 "it had been given 4 events, the last from script line 3" --timeout 3 --canvas hung.bmp \
+    "$fixture" hang.scr
+[[ -f hung.bmp && $(differing hung.bmp each.1.bmp) != 0 ]] || failures+=("hang: no last canvas, or the first one")
+expect "crash, no canvas asked for" 4 "it had been given 6 events" "$fixture" crash.scr
+
+if ((${#failures[@]})); then
+    printf 'FAIL: %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "checkpoints: every case passed"
