@@ -50,6 +50,15 @@ struct ReplayWatch {
     CheckpointList checkpoints;
 };
 
+// Checkpoints marked while recording (korva/replay/checkpoint_key.cpp, KORVA_RECORD_CHECKPOINTS).
+struct CheckpointMarks {
+    uint8_t on;                   // F9 marks checkpoints
+    uint8_t counting;             // a recording's events are being counted
+    uint32_t events;              // events the waits handed out in this recording
+    uint32_t count;               // marks in `at`, ascending
+    uint32_t at[CHECKPOINTS_MAX];
+};
+
 // Timed animation (KORVA_frame_rate, korva/time/frame_pace.cpp). Times are performance-counter
 // counts.
 struct FramePace {
@@ -242,6 +251,7 @@ struct LibraryState {
     // The opt-in parts, each off unless the program or its environment asks for it.
     ReplayChoices replay;         // replay mode and command lines (environment, KORVA_open)
     ReplayWatch replay_watch;     // the replay's progress, checkpoints and last canvas shown
+    CheckpointMarks checkpoint_marks;  // checkpoints marked with F9 while recording
     FramePace frame;              // timed animation (KORVA_frame_rate)
     KeyboardChoice keyboard;      // typed keys as events (KORVA_keyboard)
     MouseChoice mouse;            // the whole mouse as events (KORVA_mouse)

@@ -10,6 +10,7 @@
 #include "korva/input/mouse.h"
 #include "korva/pictures/pictures.h"
 #include "korva/pictures/turned_pictures.h"
+#include "korva/replay/checkpoint_key.h"
 #include "korva/replay/end_mark.h"
 #include "korva/replay/replay.h"
 #include "korva/replay/replay_watch.h"
@@ -20,6 +21,9 @@
 #include "korva/time/frame_pace.h"
 
 const WindowHook WINDOW_HOOKS[] = {
+    // With checkpoints marked while recording, F9 is theirs and never reaches the program.
+    {WM_KEYDOWN, HOOK_BEFORE, checkpoint_key_hook},
+    {WM_KEYUP, HOOK_BEFORE, checkpoint_key_hook},
     // A click is about to take the place of the event being assembled.
     {WM_LBUTTONDOWN, HOOK_BEFORE, held_keys_click_hook},
     // Keys: held keys first; a key-down they do not take may be a typed key.
@@ -68,6 +72,7 @@ void extensions_forget_last_run() {
 void extensions_open_ends() {
     read_environment_choices();
     open_replay_watch();
+    read_checkpoint_key_choice();
     // After replay mode has opened its script, whose first line may hold the generator's state.
     chance_open();
     clock_open();
@@ -126,6 +131,7 @@ void extensions_event_ready() {
 void extensions_wait_returns(int32_t kind, char key) {
     note_returned_event(kind, key);
     watch_event_returned(kind);
+    count_recorded_event(kind);
     clock_event_returned();
     chance_event_returned();
 }
