@@ -42,8 +42,10 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/korva.pc DESTINATION ${CMAKE_INSTALL_L
 # finds the package beside it without being told where the prefix is.
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
 if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
-    install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/korva-run DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/scripts/korva-wine.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/korva-run ${PROJECT_SOURCE_DIR}/scripts/korva-grade
+            DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/scripts/korva-wine.sh ${PROJECT_SOURCE_DIR}/scripts/korva-grade-report.sh
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
     # The files korva-run --new writes.
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/scripts/starter DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
 endif()

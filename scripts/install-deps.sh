@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth                                             # a headless X display for tests
   xdotool x11-utils imagemagick                          # real X input and screenshots
   pkg-config                                             # the documented build without CMake
+  python3                                                # the class test reads the grader's JSON and XML
 )
 
 missing=()

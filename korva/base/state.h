@@ -40,6 +40,7 @@ struct ReplayChoices {
 // the environment names neither.
 struct ReplayWatch {
     uint32_t events;              // events handed out in the replay, the end not counted
+    uint32_t event_line;          // the script line of the last of them
     uint32_t checkpoint_taken;    // the event count of the last checkpoint taken; 0: none yet
     uint32_t checkpoints_taken;   // how many were taken in all
     HANDLE mapping;               // the harness's block, or null

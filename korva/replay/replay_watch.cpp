@@ -95,8 +95,10 @@ void watch_event_returned(int32_t kind) {
     LibraryState& s = korva_state;
     if (!s.replay.active || kind == KORVA_EXIT || kind == KORVA_NONE) return;
     ++s.replay_watch.events;
+    // The event's own line: the values the program takes in its turn are read after it.
+    s.replay_watch.event_line = s.script_lines_read;
     if (ReplayWatchHeader* header = watch_header()) {
-        header->line = s.script_lines_read;
+        header->line = s.replay_watch.event_line;
         header->events = s.replay_watch.events;
     }
 }
@@ -128,7 +130,7 @@ void take_due_checkpoint() {
     if (header != nullptr) {
         ReplayCheckpoint* table =
             reinterpret_cast<ReplayCheckpoint*>(static_cast<char*>(w.block) + REPLAY_WATCH_TABLE_OFFSET);
-        table[w.checkpoints_taken] = ReplayCheckpoint{w.events, s.script_lines_read};
+        table[w.checkpoints_taken] = ReplayCheckpoint{w.events, w.event_line};
         header->checkpoints = w.checkpoints_taken + 1;
     }
     ++w.checkpoints_taken;

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A small class graded end to end with the installed korva-grade: a key made from the correct
+# program, then five submissions (correct; wrong only in the middle of the run, which the
+# checkpoint catches; a crash; rand() instead of KORVA_random, which the replay's hint names; a
+# build error) and a built program handed in as it is. Each kind must be reported as such in the
+# table, results.json, junit.xml and report.html; three shards merged must equal the whole run.
+#   class_test.sh BUILD_DIR WORKDIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: class_test.sh BUILD_DIR WORKDIR SOURCE_DIR}" && pwd)
+work=${2:?}
+source=$(cd "${3:?}" && pwd)
+# shellcheck source=user_common.sh
+source "$source/tests/user/user_common.sh"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+prefix="$work/prefix"
+install_package "$build" "$prefix" "$work/install.log"
+export KORVA_WINEPREFIX="$build/korva-run-prefix"
+grade="$prefix/bin/korva-grade"
+failures=()
+
+cp -r "$source/tests/user/class" class
+mv class/key key
+# The key's pictures come from the correct program, built as a student's would be.
+cmake -S class/correct -B reference -DCMAKE_TOOLCHAIN_FILE="$prefix/share/korva/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefix" >reference.log 2>&1 && cmake --build reference >>reference.log 2>&1 ||
+    { cat reference.log; echo "FAIL: the reference program did not build"; exit 1; }
+"$grade" --make-key key reference/correct.exe >make_key.log 2>&1 ||
+    { cat make_key.log; echo "FAIL: korva-grade --make-key"; exit 1; }
+for picture in clicks.bmp clicks.2.bmp one_click.bmp; do
+    [[ -f key/$picture ]] || failures+=("make-key: no key/$picture")
+done
+mkdir class/given_exe
+cp reference/correct.exe class/given_exe/game.exe
+
+status=0
+"$grade" --jobs 2 --out whole key class >table.txt 2>grade.log || status=$?
+((status == 1)) || failures+=("grading: expected exit code 1 (some failed), got $status: $(cat grade.log)")
+grep -q "replayed 12 of 12" grade.log || failures+=("grading: no progress line up to 12 of 12: $(cat grade.log)")
+
+# result STUDENT RECORDING: its status and detail from results.tsv.
+result() {
+    awk -F'\t' -v s="$1" -v r="$2" '$1 == s && $3 == r { print $4 ": " $5 }' whole/results.tsv
+}
+expect_result() {  # expect_result STUDENT RECORDING PATTERN
+    local got
+    got=$(result "$1" "$2")
+    grep -qE -- "$3" <<<"$got" || failures+=("$1, $2: expected /$3/, got '$got'")
+}
+expect_result correct clicks '^pass: $'
+expect_result correct one_click '^pass: $'
+expect_result given_exe clicks '^pass: $'
+expect_result middle_colour clicks '^pixels off: [0-9]+ pixels off at the checkpoint at event 2 \(script line 3\)$'
+expect_result middle_colour one_click '^pass: $'
+expect_result crash clicks '^crashed: crashed at event 3 \(script line 5\): exit code [0-9]+ \(0xC0000005\)$'
+expect_result uses_rand clicks '^pixels off: '
+expect_result build_error clicks '^not run: '
+grep -q "took 0 of the 4 random states the script holds" whole/work/uses_rand/clicks.log ||
+    failures+=("rand(): no hint in the replay's output: $(cat whole/work/uses_rand/clicks.log)")
+[[ $(awk -F'\t' '$1 == "build_error" { print $2; exit }' whole/results.tsv) == failed ]] ||
+    failures+=("build error: the build is not reported as failed")
+[[ $(awk -F'\t' '$1 == "given_exe" { print $2; exit }' whole/results.tsv) == given ]] ||
+    failures+=("a built program: not reported as given")
+
+# The table on the terminal: a line a student with a cell a recording.
+grep -qE '^middle_colour +built +[0-9]+ px off @2 ' table.txt || failures+=("table: middle_colour's row: $(cat table.txt)")
+grep -qE '^crash +built +crashed @3 ' table.txt || failures+=("table: crash's row: $(cat table.txt)")
+grep -qE '^build_error +failed +not run ' table.txt || failures+=("table: build_error's row: $(cat table.txt)")
+
+# The machine-readable forms.
+python3 - whole <<'PY' || failures+=("results.json or junit.xml: see above")
+import json, sys, xml.etree.ElementTree as ET
+out = sys.argv[1]
+data = json.load(open(f"{out}/results.json"))
+students = {s["name"]: s for s in data["students"]}
+assert sorted(students) == ["build_error", "correct", "crash", "given_exe", "middle_colour", "uses_rand"], students
+assert data["passed"] is False
+assert students["crash"]["recordings"][0]["status"] == "crashed", students["crash"]
+suite = ET.parse(f"{out}/junit.xml").getroot().find("testsuite")
+assert suite.get("tests") == "12", suite.attrib
+assert suite.get("failures") == "6", suite.attrib
+PY
+
+# report.html: the failures' pictures are there, the build error and the program's console lines.
+html=whole/report.html
+grep -q 'src="key/clicks.2.bmp"' $html && grep -q 'src="work/middle_colour/clicks.diff.2.png"' $html ||
+    failures+=("report: no expected and difference pictures for middle_colour's checkpoint")
+[[ -f whole/work/middle_colour/clicks.diff.2.png && -f whole/work/crash/clicks.got.png ]] ||
+    failures+=("report: the pictures it names are not in the report folder")
+grep -q 'src="work/crash/clicks.got.png"' $html || failures+=("report: no last canvas for the crash")
+grep -q 'expected .;. before' $html || failures+=("report: the build error is not shown")
+grep -q 'console: Replay: the program took 0 of the 4 random states' $html ||
+    failures+=("report: the rand() hint is not among the console lines")
+grep -q '<p id="summary">6 of 12 replays passed.</p>' $html || failures+=("report: wrong summary: $(grep summary $html)")
+
+# Three shards, merged, are the whole run.
+for i in 1 2 3; do
+    "$grade" --jobs 2 --shard "$i/3" --out "shard$i" key class >/dev/null 2>"shard$i.log" || true
+done
+"$grade" --merge merged shard1 shard2 shard3 >/dev/null 2>merge.log || true
+cmp -s whole/results.tsv merged/results.tsv ||
+    failures+=("shards: merged results differ from the whole run: $(diff whole/results.tsv merged/results.tsv)")
+[[ $(tail -n +2 shard1/results.tsv | cut -f1 | sort -u | wc -l) == 2 ]] ||
+    failures+=("shard 1 of 3: expected 2 of the 6 students")
+cmp -s whole/report.html merged/report.html || failures+=("shards: the merged report.html differs from the whole run's")
+
+if ((${#failures[@]})); then
+    printf 'FAIL: %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "class: six submissions graded, each failure kind reported; three shards merge to the whole run"
