@@ -108,6 +108,11 @@ write_table() {
     [[ -z "$last" ]] || printf '%s\n' "${row[*]}"
 }
 
+# The table without the spaces that pad its last column.
+write_table_trimmed() {
+    write_table "$1" | sed 's/ *$//'
+}
+
 write_json() {
     local report=$1 student build recording status detail picture last="" first_student=1 first_recording=1 passed=true
     {
@@ -215,7 +220,7 @@ HEAD
 # says whether everything passed.
 write_reports() {
     local report=$1
-    write_table "$report"
+    write_table_trimmed "$report"
     write_json "$report"
     write_junit "$report"
     write_html "$report"
