@@ -12,6 +12,7 @@ PACKAGES=(
   xdotool x11-utils imagemagick                          # real X input and screenshots
   pkg-config                                             # the documented build without CMake
   python3                                                # the class test reads the grader's JSON and XML
+  chromium                                               # the class test renders the grader's report headless
 )
 
 missing=()

@@ -46,11 +46,12 @@ replay_result() {
     esac
 }
 
+# The replacements are quoted: unquoted, bash 5.2 reads "&" in them as the text replaced.
 html_escape() {
-    local text=${1//&/&amp;}
-    text=${text//</&lt;}
-    text=${text//>/&gt;}
-    text=${text//\"/&quot;}
+    local text=${1//&/'&amp;'}
+    text=${text//</'&lt;'}
+    text=${text//>/'&gt;'}
+    text=${text//\"/'&quot;'}
     printf '%s' "$text"
 }
 

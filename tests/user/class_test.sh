@@ -89,10 +89,22 @@ grep -q 'src="key/clicks.2.bmp"' $html && grep -q 'src="work/middle_colour/click
 [[ -f whole/work/middle_colour/clicks.diff.2.png && -f whole/work/crash/clicks.got.png ]] ||
     failures+=("report: the pictures it names are not in the report folder")
 grep -q 'src="work/crash/clicks.got.png"' $html || failures+=("report: no last canvas for the crash")
-grep -q 'expected .;. before' $html || failures+=("report: the build error is not shown")
+grep -q 'error: expected .;. before .Point.' $html || failures+=("report: the build error is not shown")
+# Text is escaped, never taken for markup: the build log names the report folder "<report>".
+grep -q 'written to: &lt;report&gt;/work/build_error/build' $html ||
+    failures+=("report: the build log's text is not escaped: $(grep -m1 'written to' $html)")
 grep -q 'console: Replay: the program took 0 of the 4 random states' $html ||
     failures+=("report: the rand() hint is not among the console lines")
 grep -q '<p id="summary">6 of 12 replays passed.</p>' $html || failures+=("report: wrong summary: $(grep summary $html)")
+
+# The report in a real browser, offline: its pictures load and show (the dots are pure blue, and
+# nothing else on the page is).
+timeout 120 chromium --headless=new --no-sandbox --disable-gpu --disable-background-networking \
+    --user-data-dir="$work/browser" --window-size=1200,8000 --screenshot="$work/report.png" \
+    "file://$work/whole/report.html" >browser.log 2>&1 || true
+blue=$(convert report.png -fill black +opaque 'rgb(0,0,255)' -fill white -opaque 'rgb(0,0,255)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0)
+((blue > 100)) || failures+=("report: the browser shows no pictures ($blue blue pixels; see $work/report.png)")
 
 # Three shards, merged, are the whole run.
 for i in 1 2 3; do
