@@ -117,6 +117,39 @@ cmp -s whole/results.tsv merged/results.tsv ||
     failures+=("shard 1 of 3: expected 2 of the 6 students")
 cmp -s whole/report.html merged/report.html || failures+=("shards: the merged report.html differs from the whole run's")
 
+# Ctrl+C stops a grading at once: a replay that hangs (its time limit is 60 s) is stopped with
+# it, nothing the grader started is left running, and its session is stopped.
+cp -r "$source/tests/user/class_hang" class_hang
+set -m
+started=$SECONDS
+"$grade" --timeout 60 --out interrupted key class_hang >/dev/null 2>interrupt.log &
+grader=$!
+set +m
+for _ in $(seq 600); do
+    grep -q "korva-grade: built 1 of 1" interrupt.log && break
+    sleep 0.2
+done
+sleep 3
+kill -INT -- "-$grader"
+status=0
+wait "$grader" || status=$?
+((status == 130 && SECONDS - started < 60)) ||
+    failures+=("Ctrl+C: expected exit code 130 before the replay's time limit, got $status after $((SECONDS - started)) s: $(cat interrupt.log)")
+# What the replays started to end themselves (a Wine server's shutdown) may take a moment.
+group_left() {
+    awk -v g="$grader" '{ sub(/^.*\) /, ""); if ($3 == g) print FILENAME }' /proc/[0-9]*/stat 2>/dev/null || true
+}
+for _ in $(seq 150); do
+    [[ -z "$(group_left)" ]] && break
+    sleep 0.2
+done
+left=$(group_left)
+[[ -z "$left" ]] || failures+=("Ctrl+C: processes of the grader's group are left: $left")
+session_status=0
+session_says=$("$prefix/bin/korva-run" --stop-session interrupted/session 2>&1) || session_status=$?
+((session_status == 2)) || grep -q "no session runs" <<<"$session_says" ||
+    failures+=("Ctrl+C: the grader's session still ran: $session_says")
+
 if ((${#failures[@]})); then
     printf 'FAIL: %s\n' "${failures[@]}"
     exit 1
