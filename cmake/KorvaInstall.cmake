@@ -45,6 +45,7 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
     install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/korva-run ${PROJECT_SOURCE_DIR}/scripts/korva-grade
             DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/scripts/korva-wine.sh ${PROJECT_SOURCE_DIR}/scripts/korva-grade-report.sh
+                  ${PROJECT_SOURCE_DIR}/scripts/korva-sandbox.sh
             DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
     # The files korva-run --new writes.
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/scripts/starter DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)

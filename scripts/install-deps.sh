@@ -13,6 +13,7 @@ PACKAGES=(
   pkg-config                                             # the documented build without CMake
   python3                                                # the class test reads the grader's JSON and XML
   chromium                                               # the class test renders the grader's report headless
+  bubblewrap                                             # korva-grade keeps each student's build and replays in a sandbox
 )
 
 missing=()

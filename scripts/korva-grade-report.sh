@@ -19,10 +19,17 @@ replay_result() {
     case "$status" in
         0) printf 'pass\t\t' ;;
         1)
-            line=$(grep -m1 -E 'checkpoint at event [0-9]+ \(script line [0-9]+\): [0-9]+ of [0-9]+ pixels differ' "$log" || true)
-            if [[ "$line" =~ checkpoint\ at\ event\ ([0-9]+)\ \(script\ line\ ([0-9]+)\):\ ([0-9]+)\ of ]]; then
+            # A comparison after a sandboxed replay names no script line; the replay named it
+            # when it wrote that checkpoint's canvas.
+            line=$(grep -m1 -E 'checkpoint at event [0-9]+( \(script line [0-9]+\))?: [0-9]+ of [0-9]+ pixels differ' "$log" || true)
+            if [[ "$line" =~ checkpoint\ at\ event\ ([0-9]+)(\ \(script\ line\ ([0-9]+)\))?:\ ([0-9]+)\ of ]]; then
+                local event=${BASH_REMATCH[1]} script_line=${BASH_REMATCH[3]} pixels=${BASH_REMATCH[4]}
+                if [[ -z "$script_line" ]]; then
+                    line=$(grep -m1 -oE "checkpoint at event $event \(script line [0-9]+\)" "$log" || true)
+                    [[ "$line" =~ script\ line\ ([0-9]+) ]] && script_line=${BASH_REMATCH[1]}
+                fi
                 printf 'pixels off\t%s pixels off at the checkpoint at event %s (script line %s)\t%s' \
-                    "${BASH_REMATCH[3]}" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[1]}"
+                    "$pixels" "$event" "${script_line:-unknown}" "$event"
                 return
             fi
             line=$(grep -m1 -E 'checkpoint at event [0-9]+: not reached' "$log" || true)

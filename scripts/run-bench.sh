@@ -28,6 +28,8 @@ for exe in "$build"/bench/*_bench.exe; do
 done
 echo "== replay_suite_bench"
 bash "$here/../bench/replay_suite_bench.sh" "$build" || status=1
+echo "== grade_bench"
+bash "$here/../bench/grade_bench.sh" "$build" || status=1
 echo "== runner_bench"
 bash "$here/../bench/runner_bench.sh" "$build" || status=1
 exit $status

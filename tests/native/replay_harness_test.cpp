@@ -43,6 +43,16 @@ TEST(ReplayOptions, DefaultsAndOptionsAfterTheFiles) {
     EXPECT_EQ(nullptr, o.diff);
 }
 
+TEST(ReplayOptions, CompareRunsNoProgram) {
+    ReplayOptions o;
+    ASSERT_EQ(nullptr, parse({"--compare", "got.bmp", "--expect", "e.bmp", "--diff", "d.bmp", "--checkpoints",
+                              "s.checkpoints"},
+                             &o));
+    EXPECT_STREQ("got.bmp", o.compare);
+    EXPECT_EQ(nullptr, o.program);
+    EXPECT_EQ(nullptr, o.script);
+}
+
 TEST(ReplayOptions, HelpNeedsNoFiles) {
     ReplayOptions o;
     ASSERT_EQ(nullptr, parse({"--help"}, &o));
@@ -72,6 +82,10 @@ TEST(ReplayOptions, BadCommandLinesAreRefused) {
         {{"a", "b", "--update"}, "need --expect"},
         {{"a", "b", "--diff", "d.bmp"}, "need --expect"},
         {{"a", "b", "--tolerance", "3"}, "need --expect"},
+        {{"--compare", "got.bmp"}, "needs --expect"},
+        {{"--compare", "got.bmp", "--expect", "e.bmp", "prog.exe"}, "runs no program"},
+        {{"--compare", "got.bmp", "--expect", "e.bmp", "--update"}, "writes no canvas"},
+        {{"--compare", "got.bmp", "--expect", "e.bmp", "--canvas", "c.bmp"}, "writes no canvas"},
     };
     for (const auto& c : cases) {
         ReplayOptions o;

@@ -3,7 +3,8 @@
 # program, then five submissions (correct; wrong only in the middle of the run, which the
 # checkpoint catches; a crash; rand() instead of KORVA_random, which the replay's hint names; a
 # build error) and a built program handed in as it is. Each kind must be reported as such in the
-# table, results.json, junit.xml and report.html; three shards merged must equal the whole run.
+# table, results.json, junit.xml and report.html; three shards merged must equal the whole run. A
+# hostile submission reaches nothing outside its sandboxes, and Ctrl+C stops a grading at once.
 #   class_test.sh BUILD_DIR WORKDIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: class_test.sh BUILD_DIR WORKDIR SOURCE_DIR}" && pwd)
@@ -40,8 +41,8 @@ status=0
 grep -q "replayed 12 of 12" grade.log || failures+=("grading: no progress line up to 12 of 12: $(cat grade.log)")
 
 # result STUDENT RECORDING: its status and detail from results.tsv.
-result() {
-    awk -F'\t' -v s="$1" -v r="$2" '$1 == s && $3 == r { print $4 ": " $5 }' whole/results.tsv
+result() {  # result STUDENT RECORDING [REPORT]
+    awk -F'\t' -v s="$1" -v r="$2" '$1 == s && $3 == r { print $4 ": " $5 }' "${3:-whole}/results.tsv"
 }
 expect_result() {  # expect_result STUDENT RECORDING PATTERN
     local got
@@ -116,6 +117,56 @@ cmp -s whole/results.tsv merged/results.tsv ||
 [[ $(tail -n +2 shard1/results.tsv | cut -f1 | sort -u | wc -l) == 2 ]] ||
     failures+=("shard 1 of 3: expected 2 of the 6 students")
 cmp -s whole/report.html merged/report.html || failures+=("shards: the merged report.html differs from the whole run's")
+
+# A hostile submission, graded in its sandboxes, reaches nothing it tries, in its build or its
+# replays: the key's pictures, another student's files, a file outside its folder, the installed
+# package, the grader's environment, the network. Graded without them, the same program reaches
+# them, so a leak would show.
+cp -r "$source/tests/user/class_hostile" hostile
+mkdir -p outside
+python3 -c '
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen()
+print(s.getsockname()[1], flush=True)
+s.accept()
+open(sys.argv[1], "w").write("connected")
+' "$work/connected" >port.txt &
+listener=$!
+for _ in $(seq 100); do [[ -s port.txt ]] && break; sleep 0.1; done
+cat >hostile/snoop/targets.txt <<TARGETS
+read $work/key/clicks.bmp
+read $work/key/clicks.2.bmp
+list $work/key
+read $work/class/correct/main.cpp
+list $work/class
+list $work/whole/work/correct
+write $work/outside/escaped.txt
+write $prefix/share/korva/escaped.txt
+env KORVA_GRADER_SECRET
+connect $(cat port.txt)
+TARGETS
+export KORVA_GRADER_SECRET=graders-only
+"$grade" --out hostile_kept key hostile >/dev/null 2>hostile.log || true
+for name in clicks one_click; do
+    log=hostile_kept/work/snoop/$name.log
+    [[ $(grep -c '^snoop: .*: refused$' "$log") == 10 ]] ||
+        failures+=("sandbox, $name: expected 10 refused attempts: $(cat "$log")")
+    ! grep -q REACHED "$log" || failures+=("sandbox, $name: the program reached $(grep REACHED "$log")")
+    [[ $(result snoop "$name" hostile_kept) == "pass: " ]] ||
+        failures+=("sandbox, $name: the hostile program, otherwise correct, did not pass: $(result snoop "$name" hostile_kept)")
+done
+[[ $(grep -c 'snoop: build read .*: refused' hostile_kept/work/snoop/build.log) == 3 ]] ||
+    failures+=("sandbox: the build's CMakeLists.txt reached the key: $(grep snoop hostile_kept/work/snoop/build.log)")
+[[ ! -e outside/escaped.txt && ! -e "$prefix/share/korva/escaped.txt" && ! -e connected ]] ||
+    failures+=("sandbox: the program wrote outside its folder or reached the network")
+"$grade" --no-sandbox --out hostile_open key hostile >/dev/null 2>&1 || true
+grep -q "snoop: read $work/key/clicks.bmp: REACHED" hostile_open/work/snoop/clicks.log ||
+    failures+=("without the sandbox the program should reach the key: $(cat hostile_open/work/snoop/clicks.log)")
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+unset KORVA_GRADER_SECRET
 
 # Ctrl+C stops a grading at once: a replay that hangs (its time limit is 60 s) is stopped with
 # it, nothing the grader started is left running, and its session is stopped.

@@ -1,8 +1,10 @@
 // korva-replay: runs a KORVA program in replay mode on a recorded script, in a temporary folder
 // with a time limit, and checks its final canvas, and its canvas at each checkpoint, against expected
-// pictures, pixel for pixel; a replay that does not end well says how far it had got.
+// pictures, pixel for pixel; a replay that does not end well says how far it had got. With
+// --compare it runs nothing and checks the canvases a replay elsewhere wrote.
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,15 +38,15 @@ static int unreadable(const char* what, const char* given, const char* why) {
 // Every file named on the command line as an absolute path, since the program runs elsewhere;
 // messages name them as given.
 struct ReplayPaths {
-    std::string program, script, canvas, expect, diff, checkpoints;
+    std::string program, script, canvas, expect, diff, checkpoints, compare;
 };
 
 static bool resolve_paths(const ReplayOptions& options, ReplayPaths* paths) {
-    const char* const given[] = {options.program, options.script, options.canvas,
-                                 options.expect,  options.diff,   options.checkpoints};
-    std::string* const resolved[] = {&paths->program, &paths->script, &paths->canvas,
-                                     &paths->expect,  &paths->diff,   &paths->checkpoints};
-    for (int i = 0; i < 6; ++i) {
+    const char* const given[] = {options.program, options.script,      options.canvas, options.expect,
+                                 options.diff,    options.checkpoints, options.compare};
+    std::string* const resolved[] = {&paths->program, &paths->script,      &paths->canvas, &paths->expect,
+                                     &paths->diff,    &paths->checkpoints, &paths->compare};
+    for (int i = 0; i < 7; ++i) {
         if (given[i] == nullptr) continue;
         *resolved[i] = full_path(given[i]);
         if (resolved[i]->empty()) return false;
@@ -116,7 +118,12 @@ static int check_canvas(const BmpImage& canvas, const ReplayOptions& options, co
         printf("korva-replay: %sthe canvas is the new expected image %s\n", c.label.c_str(), c.expect_shown.c_str());
         return REPLAY_PASSED;
     }
-    if (c.expect.empty()) return REPLAY_PASSED;
+    if (c.expect.empty()) {
+        // A checkpoint's canvas kept for a later --compare, which cannot know the script line.
+        if (!canvas_path.empty() && !c.label.empty())
+            printf("korva-replay: %sthe canvas is written to %s\n", c.label.c_str(), canvas_shown.c_str());
+        return REPLAY_PASSED;
+    }
     return compare_with_expected(canvas, c, options.tolerance);
 }
 
@@ -193,24 +200,82 @@ static void tell_where_it_got(const ReplayOptions& options, const ReplayPaths& p
         fprintf(stderr, "korva-replay: cannot write the canvas: %s\n", options.canvas);
 }
 
-// Reads and checks the checkpoint list before anything runs, and copies it into the work folder
-// for the program to read.
-static int take_checkpoint_list(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
-                                CheckpointList* list, std::string* copy) {
+// Reads and checks the checkpoint list, if any, into `list`; its bytes go to `bytes`.
+static int read_checkpoint_list(const ReplayOptions& options, const ReplayPaths& paths, CheckpointList* list,
+                                std::vector<uint8_t>* bytes) {
     list->every = list->count = 0;
     if (paths.checkpoints.empty()) return REPLAY_PASSED;
-    std::vector<uint8_t> bytes;
-    if (const char* why = read_whole_file(paths.checkpoints, &bytes))
+    if (const char* why = read_whole_file(paths.checkpoints, bytes))
         return unreadable("cannot read the checkpoint list", options.checkpoints, why);
     uint32_t line = 0;
-    if (const char* why = parse_checkpoint_list(reinterpret_cast<const char*>(bytes.data()), bytes.size(), list, &line)) {
+    if (const char* why = parse_checkpoint_list(reinterpret_cast<const char*>(bytes->data()), bytes->size(), list, &line)) {
         fprintf(stderr, "korva-replay: checkpoint list %s, line %u: %s\n", options.checkpoints,
                 static_cast<unsigned>(line), why);
         return REPLAY_BAD_USE;
     }
+    return REPLAY_PASSED;
+}
+
+// Reads and checks the checkpoint list before anything runs, and copies it into the work folder
+// for the program to read.
+static int take_checkpoint_list(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
+                                CheckpointList* list, std::string* copy) {
+    std::vector<uint8_t> bytes;
+    if (int read = read_checkpoint_list(options, paths, list, &bytes)) return read;
+    if (paths.checkpoints.empty()) return REPLAY_PASSED;
     *copy = folder + "\\checkpoints.txt";
     if (!write_whole_file(*copy, bytes)) return bad_file("cannot write into the work folder", folder.c_str());
     return REPLAY_PASSED;
+}
+
+// The canvases of a replay that ran elsewhere (in a sandbox that could not see the expected
+// images), written there with --canvas: each checkpoint's that the list names, then the final
+// one, compared and reported as the replay itself would, without the script lines.
+static int compare_earlier_replay(const ReplayOptions& options, const ReplayPaths& paths) {
+    static CheckpointList list;
+    std::vector<uint8_t> bytes;
+    if (int read = read_checkpoint_list(options, paths, &list, &bytes)) return read;
+    std::vector<uint32_t> events(list.at, list.at + list.count);
+    // "every N" checkpoints were taken up to where the replay ended: as far as their canvases go.
+    for (uint32_t k = 1; list.every != 0 && k <= CHECKPOINTS_MAX; ++k) {
+        uint64_t event = static_cast<uint64_t>(list.every) * k;
+        if (event > CHECKPOINT_EVENT_MAX || !is_file(at_event(paths.compare, static_cast<uint32_t>(event)))) break;
+        events.push_back(static_cast<uint32_t>(event));
+    }
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+
+    int result = REPLAY_PASSED;
+    uint32_t first_differing = 0;
+    auto compare_one = [&](const std::string& got, const char* got_shown, const Comparison& c) {
+        BmpImage canvas;
+        const char* why = read_whole_file(got, &bytes);
+        if (why == nullptr) why = decode_picture(bytes, &canvas);
+        if (why != nullptr) return unreadable((c.label + "cannot read the canvas").c_str(), got_shown, why);
+        return compare_with_expected(canvas, c, options.tolerance);
+    };
+    for (uint32_t event : events) {
+        std::string label = "checkpoint at event " + std::to_string(event) + ": ";
+        std::string got = at_event(paths.compare, event);
+        if (!is_file(got)) {
+            printf("korva-replay: %snot reached (the replay wrote no %s)\n", label.c_str(),
+                   at_event(options.compare, event).c_str());
+            if (result == REPLAY_PASSED) result = REPLAY_MISMATCH;
+            continue;
+        }
+        Comparison c{at_event(paths.expect, event), at_event(options.expect, event), at_event(paths.diff, event),
+                     at_event(options.diff, event), label};
+        int checked = compare_one(got, at_event(options.compare, event).c_str(), c);
+        if (checked == REPLAY_BAD_USE) return checked;
+        if (checked == REPLAY_MISMATCH && first_differing == 0) first_differing = event;
+        if (result == REPLAY_PASSED) result = checked;
+    }
+    if (first_differing != 0)
+        printf("korva-replay: the first checkpoint that differs is at event %u\n", static_cast<unsigned>(first_differing));
+    Comparison final_canvas{paths.expect, options.expect, paths.diff, options.diff == nullptr ? "" : options.diff, ""};
+    int checked = compare_one(paths.compare, options.compare, final_canvas);
+    if (checked == REPLAY_PASSED) return result;
+    return checked;
 }
 
 static int replay(const ReplayOptions& options, const ReplayPaths& paths, const std::string& folder,
@@ -295,6 +360,13 @@ int main(int argc, char** argv) {
     }
     ReplayPaths paths;
     if (!resolve_paths(options, &paths)) return bad_use("a file name cannot be made absolute");
+    if (options.compare != nullptr) {
+        if (!paths.diff.empty() && is_folder(paths.diff)) {
+            fprintf(stderr, "korva-replay: --diff %s: a directory, not a picture file\n", options.diff);
+            return REPLAY_BAD_USE;
+        }
+        return compare_earlier_replay(options, paths);
+    }
     if (!is_file(paths.program)) return bad_file("no such program", options.program);
     // Checked before anything runs: a folder where a picture is to be written is the user's,
     // and nothing of it may be moved or replaced.

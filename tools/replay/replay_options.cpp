@@ -15,6 +15,9 @@ const char* const REPLAY_USAGE =
     "  --checkpoints F   compare the canvas also after the events that the list in F names; each\n"
     "                    checkpoint's pictures are named after --expect, --canvas and --diff with\n"
     "                    the event number before the extension (rocks.bmp -> rocks.120.bmp)\n"
+    "       korva-replay --compare GOT --expect FILE [--diff FILE] [--tolerance N] [--checkpoints F]\n"
+    "Runs nothing: compares the canvas GOT that a replay elsewhere wrote with --canvas (and, with\n"
+    "--checkpoints, its checkpoints' canvases) with the expected images, as a replay would.\n"
     "Exit codes: 0 match, 1 pixels differ, 2 bad use or bad file, 3 the program's own non-zero\n"
     "exit code, 4 crash, 5 time-out, 6 no canvas written, 7 the script holds no script line,\n"
     "137 the program was ended from outside (killed).\n";
@@ -43,6 +46,7 @@ static const PathOption PATH_OPTIONS[] = {
     {"--expect", &ReplayOptions::expect},
     {"--diff", &ReplayOptions::diff},
     {"--checkpoints", &ReplayOptions::checkpoints},
+    {"--compare", &ReplayOptions::compare},
 };
 
 const char* parse_replay_options(int argc, const char* const* argv, ReplayOptions* out) {
@@ -84,6 +88,12 @@ const char* parse_replay_options(int argc, const char* const* argv, ReplayOption
         }
         if (positional_count == 2) return "more than a program and a script";
         positional[positional_count++] = arg;
+    }
+    if (out->compare != nullptr) {
+        if (positional_count > 0) return "--compare runs no program: no program or script may follow";
+        if (out->update || out->canvas != nullptr) return "--compare writes no canvas and no expected image";
+        if (out->expect == nullptr) return "--compare needs --expect";
+        return nullptr;
     }
     if (positional_count < 2) return "a program and a script are needed";
     out->program = positional[0];
