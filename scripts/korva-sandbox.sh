@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The sandbox a student's code runs in when korva-grade builds and replays it (bubblewrap): the
 # system's programs and libraries and the installed KORVA read-only, a private /tmp and home, no
 # network, no other process, none of the grader's environment, and only the folders the caller
