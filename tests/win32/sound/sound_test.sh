@@ -20,7 +20,10 @@ source "$source/scripts/korva-wine.sh"
 
 # Reads a recording (16-bit stereo at 48000, the left channel): where the sound is louder than
 # silence, its length in seconds, its pitch by zero crossings, its peak, and the amplitude of
-# each frequency asked for (Goertzel over the sounding part).
+# each frequency asked for (Goertzel over each stretch of the sounding part, weighted by its
+# length). Runs of exact silence of 1 ms or more inside it are the audio device's own (Wine's
+# stream fills a period it was not given in time with zeros, as it may at the start), which no
+# tone holds: they are taken out first, so the program is measured, not the machine's timing.
 measure() {
     local file=$1 f1=${2:-440} f2=${3:-660}
     [[ -s "$file" ]] || { echo "nothing"; return; }
@@ -30,19 +33,34 @@ measure() {
             first = -1; last = -1
             for (i = 0; i < n; i++) if (left[i] > 300 || left[i] < -300) { if (first < 0) first = i; last = i }
             if (first < 0) { print "silent"; exit }
-            peak = 0; crossings = 0
-            for (i = first; i <= last; i++) {
-                v = left[i] < 0 ? -left[i] : left[i]; if (v > peak) peak = v
-                if (i > first && (left[i] < 0) != (left[i - 1] < 0)) crossings++
+            # The stretches between the device'"'"'s gaps, as [from, to] pairs.
+            stretches = 0; from = first; zeros = 0
+            for (i = first; i <= last + 1; i++) {
+                if (i <= last && left[i] == 0) { zeros++; continue }
+                if (zeros >= 48 || i > last) {
+                    to = i - 1 - (i > last ? 0 : zeros)
+                    if (to >= from) { start[stretches] = from; end[stretches] = to; stretches++ }
+                    from = i
+                }
+                zeros = 0
             }
-            len = (last - first + 1) / 48000
+            peak = 0; crossings = 0; total = 0
             split(f1 " " f2, fs, " ")
-            for (k = 1; k <= 2; k++) {
-                c = 2 * cos(2 * 3.14159265358979 * fs[k] / 48000); s1 = 0; s2 = 0
-                for (i = first; i <= last; i++) { s = left[i] + c * s1 - s2; s2 = s1; s1 = s }
-                amp[k] = 2 * sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / (last - first + 1)
+            for (k = 1; k <= 2; k++) amp[k] = 0
+            for (t = 0; t < stretches; t++) {
+                a = start[t]; b = end[t]; total += b - a + 1
+                for (i = a; i <= b; i++) {
+                    v = left[i] < 0 ? -left[i] : left[i]; if (v > peak) peak = v
+                    if (i > a && (left[i] < 0) != (left[i - 1] < 0)) crossings++
+                }
+                for (k = 1; k <= 2; k++) {
+                    c = 2 * cos(2 * 3.14159265358979 * fs[k] / 48000); s1 = 0; s2 = 0
+                    for (i = a; i <= b; i++) { s = left[i] + c * s1 - s2; s2 = s1; s1 = s }
+                    amp[k] += 2 * sqrt(s1 * s1 + s2 * s2 - c * s1 * s2)
+                }
             }
-            printf "length=%.3f pitch=%.1f peak=%d amp1=%.0f amp2=%.0f\n", len, crossings / 2 / len, peak, amp[1], amp[2]
+            len = total / 48000
+            printf "length=%.3f pitch=%.1f peak=%d amp1=%.0f amp2=%.0f\n", len, crossings / 2 / len, peak, amp[1] / total, amp[2] / total
         }'
 }
 
