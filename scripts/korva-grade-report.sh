@@ -2,10 +2,18 @@
 # results.json and junit.xml written from a report folder's results.tsv. Sourced by korva-grade.
 # results.tsv: a header, then a line a submission and recording: student, build ("built",
 # "given", "failed", "timed out", "no program"), recording, status ("pass", "pixels off",
-# "crashed", "timed out", "killed", "exit code", "no canvas", "error", "not run"), detail, and
+# "sounds off", "crashed", "timed out", "killed", "exit code", "no canvas", "error", "not run"), detail, and
 # the picture to show: a checkpoint's event number, "end", "shown" (the last canvas shown), or
 # nothing.
 # shellcheck shell=bash
+
+# checkpoint_script_line EVENT LOG: the script line of the checkpoint at EVENT, as the replay named it.
+checkpoint_script_line() {
+    local line
+    line=$(grep -m1 -oE "checkpoint at event $1 \(script line [0-9]+\)" "$2" || true)
+    [[ "$line" =~ script\ line\ ([0-9]+) ]] && { echo "${BASH_REMATCH[1]}"; return; }
+    echo unknown
+}
 
 # replay_result STATUS LOG: korva-run --replay's exit code and output as "status<TAB>detail<TAB>picture".
 replay_result() {
@@ -22,14 +30,20 @@ replay_result() {
             # A comparison after a sandboxed replay names no script line; the replay named it
             # when it wrote that checkpoint's canvas.
             line=$(grep -m1 -E 'checkpoint at event [0-9]+( \(script line [0-9]+\))?: [0-9]+ of [0-9]+ pixels differ' "$log" || true)
-            if [[ "$line" =~ checkpoint\ at\ event\ ([0-9]+)(\ \(script\ line\ ([0-9]+)\))?:\ ([0-9]+)\ of ]]; then
-                local event=${BASH_REMATCH[1]} script_line=${BASH_REMATCH[3]} pixels=${BASH_REMATCH[4]}
-                if [[ -z "$script_line" ]]; then
-                    line=$(grep -m1 -oE "checkpoint at event $event \(script line [0-9]+\)" "$log" || true)
-                    [[ "$line" =~ script\ line\ ([0-9]+) ]] && script_line=${BASH_REMATCH[1]}
-                fi
+            if [[ "$line" =~ checkpoint\ at\ event\ ([0-9]+).*:\ ([0-9]+)\ of ]]; then
                 printf 'pixels off\t%s pixels off at the checkpoint at event %s (script line %s)\t%s' \
-                    "$pixels" "$event" "${script_line:-unknown}" "$event"
+                    "${BASH_REMATCH[2]}" "${BASH_REMATCH[1]}" "$(checkpoint_script_line "${BASH_REMATCH[1]}" "$log")" \
+                    "${BASH_REMATCH[1]}"
+                return
+            fi
+            line=$(grep -m1 -E 'the sounds started differ from' "$log" || true)
+            if [[ "$line" =~ checkpoint\ at\ event\ ([0-9]+).*\ differ\ from\ [^:]*:\ (.*)$ ]]; then
+                printf 'sounds off\tthe sounds started up to the checkpoint at event %s (script line %s): %s\t%s' \
+                    "${BASH_REMATCH[1]}" "$(checkpoint_script_line "${BASH_REMATCH[1]}" "$log")" "${BASH_REMATCH[2]}" \
+                    "${BASH_REMATCH[1]}"
+                return
+            elif [[ "$line" =~ \ differ\ from\ [^:]*:\ (.*)$ ]]; then
+                printf 'sounds off\tthe sounds started after the last checkpoint: %s\tend' "${BASH_REMATCH[1]}"
                 return
             fi
             line=$(grep -m1 -E 'checkpoint at event [0-9]+: not reached' "$log" || true)
@@ -85,6 +99,8 @@ short_result() {
             else
                 echo "checkpoint missed"
             fi ;;
+        "sounds off")
+            if [[ "$detail" =~ checkpoint\ at\ event\ ([0-9]+) ]]; then echo "sounds off @${BASH_REMATCH[1]}"; else echo "sounds off @end"; fi ;;
         crashed|"timed out"|killed|"exit code")
             if [[ "$detail" =~ at\ event\ ([0-9]+) ]]; then echo "$status @${BASH_REMATCH[1]}"; else echo "$status @0"; fi ;;
         *) echo "$status" ;;

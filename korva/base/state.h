@@ -11,6 +11,7 @@
 #include "korva/base/heroes.h"
 #include "korva/formats/checkpoint_list.h"
 #include "korva/formats/script_line.h"
+#include "korva/formats/sound_list.h"
 #include "korva/korva.h"
 
 constexpr int32_t CONSOLE_LINE_COUNT = 25;
@@ -109,6 +110,7 @@ struct Sound {
     uint16_t channels;
     uint16_t bits;
     int32_t volume;               // percent, 0 to 100
+    char name[SOUND_LIST_NAME_MAX + 1];  // the file name it was loaded by, cut, for a replay's list
 };
 struct SoundVoice {
     void* voice;                  // a source voice of the engine; null: the slot is free
@@ -122,6 +124,8 @@ struct Sounds {
     void* engine;
     void* master;                 // the mastering voice, on the system's audio device
     int8_t device;                // 0: not asked yet; 1: playing; -1: none (said once)
+    SoundList replayed;           // in a replay, which plays nothing: the plays since the last
+                                  // checkpoint, which the replay's watch lists for the harness
 };
 
 // Held keys (KORVA_held_keys, korva/input/held_keys.cpp).

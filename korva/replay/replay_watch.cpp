@@ -86,6 +86,8 @@ static void read_checkpoint_list(ReplayWatch* w) {
 
 void open_replay_watch() {
     LibraryState& s = korva_state;
+    s.sounds.replayed.length = 0;
+    s.sounds.replayed.more = 0;
     if (!s.replay.active || s.replay.failed) return;
     open_watch_block(&s.replay_watch);
     read_checkpoint_list(&s.replay_watch);
@@ -103,16 +105,38 @@ void watch_event_returned(int32_t kind) {
     }
 }
 
-// "<canvas file without its extension>.<events>.bmp", or false when it does not fit.
-static bool checkpoint_file_name(uint32_t events, char* out, size_t size) {
+// "<canvas file without its extension>.<events>.<extension>" ("canvas.120.bmp"), or without the
+// events when they are 0 ("canvas.sounds"); false when it does not fit.
+static bool checkpoint_file_name(uint32_t events, const char* extension, char* out, size_t size) {
     const char* canvas = korva_state.replay.canvas;
     const char* name = canvas;
     for (const char* c = canvas; *c != '\0'; ++c)
         if (*c == '\\' || *c == '/') name = c + 1;
     const char* dot = strrchr(name, '.');
     size_t stem = dot == nullptr ? strlen(canvas) : static_cast<size_t>(dot - canvas);
-    int written = snprintf(out, size, "%.*s.%u.bmp", static_cast<int>(stem), canvas, static_cast<unsigned>(events));
+    int written = events == 0 ? snprintf(out, size, "%.*s.%s", static_cast<int>(stem), canvas, extension)
+                              : snprintf(out, size, "%.*s.%u.%s", static_cast<int>(stem), canvas,
+                                         static_cast<unsigned>(events), extension);
     return written > 0 && static_cast<size_t>(written) < size;
+}
+
+// The sounds the program started since the last checkpoint (none are played in a replay), beside
+// that checkpoint's canvas or, at the end, the final one; then the list starts again. No sounds,
+// no file.
+static void write_sound_list(uint32_t events) {
+    SoundList& list = korva_state.sounds.replayed;
+    char path[REPLAY_PATH_SIZE + 16];
+    if ((list.length > 0 || list.more > 0) && korva_state.replay.canvas[0] != '\0' &&
+        checkpoint_file_name(events, "sounds", path, sizeof path)) {
+        static char text[SOUND_LIST_SIZE + 32];
+        size_t length = format_sound_list(list, text, sizeof text);
+        FILE* file = fopen(path, "wb");
+        bool written = file != nullptr && fwrite(text, 1, length, file) == length;
+        if (file != nullptr) written = fclose(file) == 0 && written;
+        if (!written) KORVA_printf("Replay: cannot write the sounds started to %s\n", path);
+    }
+    list.length = 0;
+    list.more = 0;
 }
 
 void take_due_checkpoint() {
@@ -126,7 +150,8 @@ void take_due_checkpoint() {
         return;
     }
     char path[REPLAY_PATH_SIZE + 16];
-    if (s.replay.canvas[0] != '\0' && checkpoint_file_name(w.events, path, sizeof path)) KORVA_save_canvas(path);
+    if (s.replay.canvas[0] != '\0' && checkpoint_file_name(w.events, "bmp", path, sizeof path)) KORVA_save_canvas(path);
+    write_sound_list(w.events);
     if (header != nullptr) {
         ReplayCheckpoint* table =
             reinterpret_cast<ReplayCheckpoint*>(static_cast<char*>(w.block) + REPLAY_WATCH_TABLE_OFFSET);
@@ -146,6 +171,7 @@ void watch_canvas_shown() {
 
 void close_replay_watch() {
     ReplayWatch& w = korva_state.replay_watch;
+    if (korva_state.replay.active && !korva_state.replay.failed) write_sound_list(0);
     if (w.shot_dc != nullptr) {
         SelectObject(w.shot_dc, w.shot_previous);
         DeleteDC(w.shot_dc);

@@ -3,6 +3,7 @@
 // first play and ends at close; a machine without an audio device is told once and plays nothing.
 #include <windows.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -95,8 +96,9 @@ int KORVA_load_sound(const char* path) {
     }
     memcpy(samples, bytes + wave.data_offset, wave.data_bytes);
     free(bytes);
-    korva_state.sounds.loaded[slot] =
-        Sound{samples, static_cast<uint32_t>(wave.data_bytes), wave.rate, wave.channels, wave.bits, 100};
+    Sound& loaded = korva_state.sounds.loaded[slot];
+    loaded = Sound{samples, static_cast<uint32_t>(wave.data_bytes), wave.rate, wave.channels, wave.bits, 100, {}};
+    snprintf(loaded.name, sizeof loaded.name, "%s", path);
     return slot + 1;
 }
 
@@ -145,8 +147,12 @@ static int start_play(int32_t id, bool loop) {
         return 0;
     }
     if (korva_state.logging) log_printf(loop ? "Sound %d looped\n" : "Sound %d played\n", id);
-    // A replay plays nothing: its canvas must not depend on sound, and nobody listens.
-    if (korva_state.replay.active) return 1;
+    // A replay plays nothing: its canvas must not depend on sound, and nobody listens. It lists
+    // the play instead, for the harness to compare.
+    if (korva_state.replay.active) {
+        add_sound_play(&korva_state.sounds.replayed, sound->name, loop, sound->volume);
+        return 1;
+    }
     if (!engine_ready()) return 0;
     Sounds& s = korva_state.sounds;
     int32_t slot = free_voice_slot();

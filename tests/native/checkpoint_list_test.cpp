@@ -95,4 +95,18 @@ TEST(CheckpointNames, TheEventGoesBeforeTheExtension) {
     for (const auto& c : cases) EXPECT_EQ(c.name, checkpoint_picture_name(c.path, 120)) << c.path;
 }
 
+TEST(CheckpointNames, ASoundListGoesBesideItsPicture) {
+    const struct {
+        const char* picture;
+        const char* list;
+    } cases[] = {
+        {"rocks.120.bmp", "rocks.120.sounds"},
+        {"C:\\key\\rocks.png", "C:\\key\\rocks.sounds"},
+        {"key.d/rocks", "key.d/rocks.sounds"},
+        {"key/.hidden", "key/.hidden.sounds"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.list, sound_list_name(c.picture)) << c.picture;
+}
+
 }  // namespace

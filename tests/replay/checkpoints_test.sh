@@ -4,11 +4,13 @@
 # its final canvas and fails at its checkpoint (named by event and script line, with its
 # difference image, the later checkpoints still reported), a checkpoint past the end and a bad
 # list are reported, and a crash or a time-out names the event and line it had reached and
-# leaves the last canvas the program showed.
+# leaves the last canvas the program showed. The sounds a program started are listed and
+# compared at each checkpoint, and --compare checks canvases a replay wrote elsewhere.
 #   checkpoints_test.sh SESSION_DIR HARNESS FIXTURE FIXTURE_WRONG_IN_THE_MIDDLE WORKDIR
 set -euo pipefail
 session=$1 harness=$2 fixture=$3 middle=$4 work=$5
-wine_exec="$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-exec.sh"
+source=$(cd "$(dirname "$0")/../.." && pwd)
+wine_exec="$source/scripts/wine-exec.sh"
 mkdir -p "$work"
 cd "$work"
 rm -rf ./*
@@ -22,6 +24,8 @@ expect() {
     shift 3
     status=0
     output=$(timeout 180 "$wine_exec" "$session" "$harness" "$@" 2>&1) || status=$?
+    # Lines as the console writes them may end in CR LF.
+    output=${output//$'\r'/}
     if ((status != exit_code)); then
         failures+=("$name: expected exit code $exit_code, got $status; output: $output")
     elif ! grep -qE -- "$pattern" <<<"$output"; then
@@ -57,7 +61,7 @@ expect "the same program" 0 "checkpoint at event 2 \(script line 2\): match" \
 expect "wrong in the middle, final canvas only" 0 "^korva-replay: match" --expect key.bmp "$middle" run.scr
 expect "wrong in the middle, with checkpoints" 1 \
     "the first checkpoint that differs is at event 2 \(script line 2\)" \
-    --checkpoints run.checkpoints --expect key.bmp --diff diff.png "$middle" run.scr
+    --checkpoints run.checkpoints --expect key.bmp --diff diff.png --canvas middle.bmp "$middle" run.scr
 grep -qE "checkpoint at event 2 \(script line 2\): [0-9]+ of 324540 pixels differ from key\.2\.bmp" <<<"$output" ||
     failures+=("wrong in the middle: no count of the differing pixels: $output")
 grep -q "checkpoint at event 6 (script line 4): match" <<<"$output" ||
@@ -99,6 +103,47 @@ expect "hang" 5 "it had been given 4 events, the last from script line 3" --time
     "$fixture" hang.scr
 [[ -f hung.bmp && $(differing hung.bmp each.1.bmp) != 0 ]] || failures+=("hang: no last canvas, or the first one")
 expect "crash, no canvas asked for" 4 "it had been given 6 events" "$fixture" crash.scr
+
+# Sounds: a replay plays none, but lists those started up to each checkpoint; --update keeps the
+# lists that hold any, and a program that forgets one fails with one line. Events: 'b' (a loop
+# at volume 40), a click, a click, three periodic events, a click.
+cp "$source/examples/shot.wav" fixture_sound.wav
+lines sounds.scr 'KORVA_KBD(98);\nKORVA_MOUSE(-100, 100);\nKORVA_MOUSE(0, 0);\nKORVA_PERIODIC(3);\nKORVA_MOUSE(100, -100);\n'
+printf '2\n3\n7\n' >sounds.checkpoints
+expect "sounds, update" 0 "checkpoint at event 3 \(script line 3\): the sounds started are the new expected list skey\.3\.sounds" \
+    --update --checkpoints sounds.checkpoints --expect skey.bmp "$fixture" sounds.scr
+[[ "$(cat skey.2.sounds 2>&1)" == $'fixture_sound.wav loop volume 40\nfixture_sound.wav once volume 100' &&
+    "$(cat skey.3.sounds 2>&1)" == "fixture_sound.wav once volume 100" ]] ||
+    failures+=("sounds, update: the lists are $(cat skey.2.sounds skey.3.sounds 2>&1)")
+[[ ! -e skey.sounds ]] || failures+=("sounds, update: a list for the end, where nothing was started")
+expect "sounds, the same program" 0 "checkpoint at event 3 \(script line 3\): match" \
+    --checkpoints sounds.checkpoints --expect skey.bmp --canvas got.bmp "$fixture" sounds.scr
+! grep -q "sounds started differ" <<<"$output" || failures+=("sounds, the same program: $output")
+export FIXTURE_FORGETS_SOUNDS=1
+expect "sounds, forgotten" 1 "^korva-replay: checkpoint at event 3 \(script line 3\): the sounds started differ from skey\.3\.sounds: expected fixture_sound\.wav once volume 100; started none$" \
+    --checkpoints sounds.checkpoints --expect skey.bmp --canvas forgot.bmp "$fixture" sounds.scr
+grep -q "the first checkpoint that differs is at event 3 (script line 3)" <<<"$output" ||
+    failures+=("sounds, forgotten: the first checkpoint that differs is not named: $output")
+unset FIXTURE_FORGETS_SOUNDS
+
+# --compare: the canvases and sounds a replay wrote with --canvas, checked as the replay would
+# have, without running anything.
+expect "compare, the same program" 0 "^korva-replay: checkpoint at event 3: match" \
+    --compare got.bmp --checkpoints sounds.checkpoints --expect skey.bmp
+expect "compare, forgotten" 1 "^korva-replay: checkpoint at event 3: the sounds started differ from skey\.3\.sounds" \
+    --compare forgot.bmp --checkpoints sounds.checkpoints --expect skey.bmp
+expect "compare, wrong in the middle" 1 "the first checkpoint that differs is at event 2$" \
+    --compare middle.bmp --checkpoints run.checkpoints --expect key.bmp --diff compared_diff.png
+[[ -f compared_diff.2.png ]] || failures+=("compare: no difference image compared_diff.2.png")
+rm got.7.bmp
+expect "compare, a checkpoint not reached" 1 "checkpoint at event 7: not reached \(the replay wrote no got\.7\.bmp\)" \
+    --compare got.bmp --checkpoints sounds.checkpoints --expect skey.bmp
+expect "compare, refused with a program" 2 "runs no program" --compare got.bmp --expect skey.bmp "$fixture" run.scr
+
+# A key without sound lists grades no sounds.
+rm skey.*.sounds
+FIXTURE_FORGETS_SOUNDS=1 expect "sounds, no lists in the key" 0 "checkpoint at event 3 \(script line 3\): match" \
+    --checkpoints sounds.checkpoints --expect skey.bmp "$fixture" sounds.scr
 
 if ((${#failures[@]})); then
     printf 'FAIL: %s\n' "${failures[@]}"

@@ -4,7 +4,9 @@
 // a copy of itself that lingers for two minutes (run with "--linger", it does only that), 'p'
 // loads "fixture_picture.png" from the folder it runs in and draws it at every redraw, 't' asks
 // for the event's time and a random number at every event from then on (a recording made
-// without them plays on all the same).
+// without them plays on all the same), 'b' loads "fixture_sound.wav" from the folder it runs in,
+// loops it at volume 40 and plays it once at 100 at every click from then on (with
+// FIXTURE_FORGETS_SOUNDS=1 in its environment, not at the second click).
 // After KORVA_EXIT it asks for three more events and marks whether each was KORVA_EXIT too.
 // Built with FIXTURE_WRONG_IN_THE_MIDDLE (replay_fixture_middle), it differs from itself only in
 // the middle of a run.
@@ -83,6 +85,8 @@ int room_main() {
     run.later_exits = -1;
     int picture = 0;
     bool asks_time = false;
+    int sound = 0;
+    bool forgets_sounds = GetEnvironmentVariableA("FIXTURE_FORGETS_SOUNDS", nullptr, 0) > 0;
     draw(run);
     for (;;) {
         int32_t x = 0, y = 0;
@@ -94,6 +98,7 @@ int room_main() {
             KORVA_random(1, 6);
         }
         if (kind == KORVA_MOUSE && run.dot_count < MAX_DOTS) run.dots[run.dot_count++] = Point{x, y};
+        if (kind == KORVA_MOUSE && sound > 0 && !(forgets_sounds && run.dot_count == 2)) KORVA_play_sound(sound);
         if (kind == KORVA_PERIODIC) ++run.periodic_count;
         if (kind == KORVA_KBD) {
             if (key == 'c') crash();
@@ -107,6 +112,11 @@ int room_main() {
             if (key == 's') start_lingering_copy();
             if (key == 'p') picture = KORVA_load_picture("fixture_picture.png");
             if (key == 't') asks_time = true;
+            if (key == 'b' && (sound = KORVA_load_sound("fixture_sound.wav")) > 0) {
+                KORVA_sound_volume(sound, 40);
+                KORVA_loop_sound(sound);
+                KORVA_sound_volume(sound, 100);
+            }
         }
         draw(run);
         if (picture > 0) KORVA_draw_picture(picture, 0, 0);

@@ -127,6 +127,60 @@ static int check_canvas(const BmpImage& canvas, const ReplayOptions& options, co
     return compare_with_expected(canvas, c, options.tolerance);
 }
 
+// A sound list's lines as one line: "a.wav once volume 100, b.wav loop volume 40", or "none";
+// a long one is cut.
+static std::string shown_sound_list(const std::vector<uint8_t>& text) {
+    std::string shown;
+    for (uint8_t c : text) {
+        if (c == '\r') continue;
+        shown += c == '\n' ? std::string(", ") : std::string(1, static_cast<char>(c));
+    }
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == ',')) shown.pop_back();
+    if (shown.empty()) return "none";
+    if (shown.size() > 300) shown = shown.substr(0, 300) + "...";
+    return shown;
+}
+
+// The sounds the program started up to a canvas (none are played in a replay), from the list the
+// program wrote (GOT; no file, none): kept beside the canvas written with --canvas, made the
+// expected list with --update (when it holds a sound, or an expected list is there to update),
+// and compared with the expected list beside the expected picture when there is one. A key
+// without sound lists grades no sounds.
+static int check_sounds(const std::string& got, const ReplayOptions& options, const std::string& canvas_path,
+                        const std::string& canvas_shown, const Comparison& c) {
+    std::vector<uint8_t> started;
+    if (read_whole_file(got, &started) != nullptr) started.clear();
+    std::string list = sound_list_name(canvas_path);
+    if (!list.empty() && !started.empty() && !write_whole_file(list, started))
+        return bad_file("cannot write the sounds started", sound_list_name(canvas_shown).c_str());
+    std::string expected_list = sound_list_name(c.expect), expected_shown = sound_list_name(c.expect_shown);
+    if (expected_list.empty()) return REPLAY_PASSED;
+    std::vector<uint8_t> expected;
+    bool expected_there = read_whole_file(expected_list, &expected) == nullptr;
+    if (options.update) {
+        if (started.empty() && !expected_there) return REPLAY_PASSED;
+        if (!write_whole_file(expected_list, started))
+            return bad_file("cannot write the expected sounds", expected_shown.c_str());
+        printf("korva-replay: %sthe sounds started are the new expected list %s\n", c.label.c_str(),
+               expected_shown.c_str());
+        return REPLAY_PASSED;
+    }
+    if (!expected_there || expected == started) return REPLAY_PASSED;
+    printf("korva-replay: %sthe sounds started differ from %s: expected %s; started %s\n", c.label.c_str(),
+           expected_shown.c_str(), shown_sound_list(expected).c_str(), shown_sound_list(started).c_str());
+    return REPLAY_MISMATCH;
+}
+
+// Both checks of one canvas: its pixels, then the sounds started up to it; the worse result.
+static int check_canvas_and_sounds(const BmpImage& canvas, const std::string& got_sounds, const ReplayOptions& options,
+                                   const std::string& canvas_path, const std::string& canvas_shown,
+                                   const Comparison& c) {
+    int pixels = check_canvas(canvas, options, canvas_path, canvas_shown, c);
+    if (pixels == REPLAY_BAD_USE) return pixels;
+    int sounds = check_sounds(got_sounds, options, canvas_path, canvas_shown, c);
+    return pixels != REPLAY_PASSED ? pixels : sounds;
+}
+
 // A picture's name at a checkpoint, both as resolved and as given; empty stays empty.
 static std::string at_event(const std::string& path, uint32_t event) {
     return path.empty() ? path : checkpoint_picture_name(path, event);
@@ -156,8 +210,9 @@ static int check_checkpoints(const ReplayOptions& options, const ReplayPaths& pa
             if (result == REPLAY_PASSED) result = REPLAY_NO_CANVAS;
             continue;
         }
-        int checked = check_canvas(canvas, options, at_event(paths.canvas, checkpoint.event),
-                                   at_event(options.canvas, checkpoint.event), c);
+        int checked = check_canvas_and_sounds(
+            canvas, checkpoint_picture_name(folder + "\\canvas.sounds", checkpoint.event), options,
+            at_event(paths.canvas, checkpoint.event), at_event(options.canvas, checkpoint.event), c);
         if (checked == REPLAY_MISMATCH && first_differing == nullptr) first_differing = &checkpoint;
         if (checked == REPLAY_BAD_USE) return checked;
         if (result == REPLAY_PASSED) result = checked;
@@ -252,7 +307,7 @@ static int compare_earlier_replay(const ReplayOptions& options, const ReplayPath
         const char* why = read_whole_file(got, &bytes);
         if (why == nullptr) why = decode_picture(bytes, &canvas);
         if (why != nullptr) return unreadable((c.label + "cannot read the canvas").c_str(), got_shown, why);
-        return compare_with_expected(canvas, c, options.tolerance);
+        return check_canvas_and_sounds(canvas, sound_list_name(got), options, "", "", c);
     };
     for (uint32_t event : events) {
         std::string label = "checkpoint at event " + std::to_string(event) + ": ";
@@ -337,8 +392,8 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
     }
     Comparison final_canvas{paths.expect, options.expect == nullptr ? "" : options.expect, paths.diff,
                             options.diff == nullptr ? "" : options.diff, ""};
-    int result = check_canvas(canvas, options, paths.canvas, options.canvas == nullptr ? "" : options.canvas,
-                              final_canvas);
+    int result = check_canvas_and_sounds(canvas, folder + "\\canvas.sounds", options, paths.canvas,
+                                         options.canvas == nullptr ? "" : options.canvas, final_canvas);
     if (result == REPLAY_PASSED && checkpoints != REPLAY_PASSED) return checkpoints;
     return result;
 }
