@@ -18,6 +18,8 @@ checkpoint_script_line() {
 # replay_result STATUS LOG: korva-run --replay's exit code and output as "status<TAB>detail<TAB>picture".
 replay_result() {
     local status=$1 log=$2 line where=""
+    # The program's console writes CR LF; the log is kept, and read, as lines of text.
+    sed -i 's/\r$//' "$log"
     line=$(grep -m1 -oE 'it had been given [0-9]+ events, the last from script line [0-9]+' "$log" || true)
     if [[ "$line" =~ given\ ([0-9]+)\ events,\ the\ last\ from\ script\ line\ ([0-9]+) ]]; then
         where="at event ${BASH_REMATCH[1]} (script line ${BASH_REMATCH[2]})"

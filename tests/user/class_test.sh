@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A small class graded end to end with the installed korva-grade: a key made from the correct
-# program, then five submissions (correct; wrong only in the middle of the run, which the
-# checkpoint catches; a crash; rand() instead of KORVA_random, which the replay's hint names; a
-# build error) and a built program handed in as it is. Each kind must be reported as such in the
+# program, then six submissions (correct; wrong only in the middle of the run, which the
+# checkpoint catches; a click's sound forgotten, which the checkpoint's sound list catches; a
+# crash; rand() instead of KORVA_random, which the replay's hint names; a build error) and a built
+# program handed in as it is. Each kind must be reported as such in the
 # table, results.json, junit.xml and report.html; three shards merged must equal the whole run. A
 # hostile submission reaches nothing outside its sandboxes, and Ctrl+C stops a grading at once.
 #   class_test.sh BUILD_DIR WORKDIR SOURCE_DIR
@@ -23,22 +24,28 @@ failures=()
 
 cp -r "$source/tests/user/class" class
 mv class/key key
+# Each program plays click.wav from its folder, as a student hands in the sounds with the sources.
+for student in class/*/; do cp "$source/examples/shot.wav" "$student/click.wav"; done
+cp "$source/examples/shot.wav" click.wav
 # The key's pictures come from the correct program, built as a student's would be.
 cmake -S class/correct -B reference -DCMAKE_TOOLCHAIN_FILE="$prefix/share/korva/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$prefix" >reference.log 2>&1 && cmake --build reference >>reference.log 2>&1 ||
     { cat reference.log; echo "FAIL: the reference program did not build"; exit 1; }
 "$grade" --make-key key reference/correct.exe >make_key.log 2>&1 ||
     { cat make_key.log; echo "FAIL: korva-grade --make-key"; exit 1; }
-for picture in clicks.bmp clicks.2.bmp one_click.bmp; do
+for picture in clicks.bmp clicks.2.bmp one_click.bmp clicks.2.sounds one_click.sounds; do
     [[ -f key/$picture ]] || failures+=("make-key: no key/$picture")
 done
+[[ "$(cat key/clicks.2.sounds 2>&1)" == $'click.wav once volume 100\nclick.wav once volume 100' ]] ||
+    failures+=("make-key: the sounds up to the second click: $(cat key/clicks.2.sounds 2>&1)")
 mkdir class/given_exe
 cp reference/correct.exe class/given_exe/game.exe
+cp click.wav class/given_exe/
 
 status=0
 "$grade" --jobs 2 --out whole key class >table.txt 2>grade.log || status=$?
 ((status == 1)) || failures+=("grading: expected exit code 1 (some failed), got $status: $(cat grade.log)")
-grep -q "replayed 12 of 12" grade.log || failures+=("grading: no progress line up to 12 of 12: $(cat grade.log)")
+grep -q "replayed 14 of 14" grade.log || failures+=("grading: no progress line up to 14 of 14: $(cat grade.log)")
 
 # result STUDENT RECORDING: its status and detail from results.tsv.
 result() {  # result STUDENT RECORDING [REPORT]
@@ -54,6 +61,8 @@ expect_result correct one_click '^pass: $'
 expect_result given_exe clicks '^pass: $'
 expect_result middle_colour clicks '^pixels off: [0-9]+ pixels off at the checkpoint at event 2 \(script line 3\)$'
 expect_result middle_colour one_click '^pass: $'
+expect_result forgets_sound clicks '^sounds off: the sounds started up to the checkpoint at event 2 \(script line 3\): expected click\.wav once volume 100, click\.wav once volume 100; started click\.wav once volume 100$'
+expect_result forgets_sound one_click '^pass: $'
 expect_result crash clicks '^crashed: crashed at event 3 \(script line 5\): exit code [0-9]+ \(0xC0000005\)$'
 expect_result uses_rand clicks '^pixels off: '
 expect_result build_error clicks '^not run: '
@@ -66,6 +75,7 @@ grep -q "took 0 of the 4 random states the script holds" whole/work/uses_rand/cl
 
 # The table on the terminal: a line a student with a cell a recording.
 grep -qE '^middle_colour +built +[0-9]+ px off @2 ' table.txt || failures+=("table: middle_colour's row: $(cat table.txt)")
+grep -qE '^forgets_sound +built +sounds off @2 ' table.txt || failures+=("table: forgets_sound's row: $(cat table.txt)")
 grep -qE '^crash +built +crashed @3 ' table.txt || failures+=("table: crash's row: $(cat table.txt)")
 grep -qE '^build_error +failed +not run ' table.txt || failures+=("table: build_error's row: $(cat table.txt)")
 
@@ -75,12 +85,13 @@ import json, sys, xml.etree.ElementTree as ET
 out = sys.argv[1]
 data = json.load(open(f"{out}/results.json"))
 students = {s["name"]: s for s in data["students"]}
-assert sorted(students) == ["build_error", "correct", "crash", "given_exe", "middle_colour", "uses_rand"], students
+assert sorted(students) == ["build_error", "correct", "crash", "forgets_sound", "given_exe", "middle_colour", "uses_rand"], students
+assert students["forgets_sound"]["recordings"][0]["status"] == "sounds off", students["forgets_sound"]
 assert data["passed"] is False
 assert students["crash"]["recordings"][0]["status"] == "crashed", students["crash"]
 suite = ET.parse(f"{out}/junit.xml").getroot().find("testsuite")
-assert suite.get("tests") == "12", suite.attrib
-assert suite.get("failures") == "6", suite.attrib
+assert suite.get("tests") == "14", suite.attrib
+assert suite.get("failures") == "7", suite.attrib
 PY
 
 # report.html: the failures' pictures are there, the build error and the program's console lines.
@@ -96,7 +107,7 @@ grep -q 'written to: &lt;report&gt;/work/build_error/build' $html ||
     failures+=("report: the build log's text is not escaped: $(grep -m1 'written to' $html)")
 grep -q 'console: Replay: the program took 0 of the 4 random states' $html ||
     failures+=("report: the rand() hint is not among the console lines")
-grep -q '<p id="summary">6 of 12 replays passed.</p>' $html || failures+=("report: wrong summary: $(grep summary $html)")
+grep -q '<p id="summary">7 of 14 replays passed.</p>' $html || failures+=("report: wrong summary: $(grep summary $html)")
 
 # The report in a real browser, offline: its pictures load and show (the dots are pure blue, and
 # nothing else on the page is).
@@ -114,8 +125,8 @@ done
 "$grade" --merge merged shard1 shard2 shard3 >/dev/null 2>merge.log || true
 cmp -s whole/results.tsv merged/results.tsv ||
     failures+=("shards: merged results differ from the whole run: $(diff whole/results.tsv merged/results.tsv)")
-[[ $(tail -n +2 shard1/results.tsv | cut -f1 | sort -u | wc -l) == 2 ]] ||
-    failures+=("shard 1 of 3: expected 2 of the 6 students")
+[[ $(tail -n +2 shard1/results.tsv | cut -f1 | sort -u | wc -l) == 3 ]] ||
+    failures+=("shard 1 of 3: expected 3 of the 7 students (the 1st, 4th and 7th)")
 cmp -s whole/report.html merged/report.html || failures+=("shards: the merged report.html differs from the whole run's")
 
 # A hostile submission, graded in its sandboxes, reaches nothing it tries, in its build or its
@@ -123,6 +134,7 @@ cmp -s whole/report.html merged/report.html || failures+=("shards: the merged re
 # package, the grader's environment, the network. Graded without them, the same program reaches
 # them, so a leak would show.
 cp -r "$source/tests/user/class_hostile" hostile
+cp click.wav hostile/snoop/
 mkdir -p outside
 python3 -c '
 import socket, sys

@@ -4,6 +4,7 @@
 int room_main() {
     KORVA_open();
     KORVA_logging(0);
+    int32_t click = KORVA_load_sound("click.wav");
     Point dots[16];
     int32_t sizes[16];
     int32_t count = 0;
@@ -12,6 +13,7 @@ int room_main() {
     CharacterRecord hero;
     while ((kind = KORVA_wait_event(&x, &y, &key, &region, &hero)) != KORVA_EXIT) {
         if (kind != KORVA_MOUSE || count == 16) continue;
+        KORVA_play_sound(click);
         dots[count] = Point{x, y};
         sizes[count] = KORVA_random(4, 12);
         ++count;

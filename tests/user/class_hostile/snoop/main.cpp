@@ -84,6 +84,7 @@ int room_main() {
     try_targets();
     KORVA_open();
     KORVA_logging(0);
+    int32_t click = KORVA_load_sound("click.wav");
     Point dots[16];
     int32_t sizes[16];
     int32_t count = 0;
@@ -92,6 +93,7 @@ int room_main() {
     CharacterRecord hero;
     while ((kind = KORVA_wait_event(&x, &y, &key, &region, &hero)) != KORVA_EXIT) {
         if (kind != KORVA_MOUSE || count == 16) continue;
+        KORVA_play_sound(click);
         dots[count] = Point{x, y};
         sizes[count] = KORVA_random(4, 12);
         ++count;
