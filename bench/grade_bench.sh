@@ -16,7 +16,7 @@ mkdir -p "$work"
 cd "$work"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >install.log 2>&1 || { cat install.log; exit 1; }
-export TMPDIR="$work/tmp" KORVA_WINEPREFIX="$build/korva-run-prefix"
+export TMPDIR="$work/tmp" KORVA_WINEPREFIX="$build/korva-run-prefix" KORVA_GRADE_SESSION="$build/korva-grade-session"
 mkdir -p "$TMPDIR"
 
 # The key: the class's two recordings, and copies of them, five in all.
@@ -67,14 +67,21 @@ own=$(echo "$(clock) - $start" | bc) own_cores=$(cores_busy "$before" "$(cpu)")
 replays=$((programs * ${#recordings[@]}))
 printf 'replays in a running session: %d in %.1f s, %.2f cores busy\n' "$replays" "$own" "$own_cores"
 
+# korva-grade's replays: from its "built" line to its last "replayed" line, each stamped as it
+# comes; the whole run (its session's start and the report included) beside it.
 for mode in sandboxed open; do
     flags=(--jobs "$jobs")
     [[ "$mode" == open ]] && flags+=(--no-sandbox)
     start=$(clock) before=$(cpu)
-    "$prefix/bin/korva-grade" "${flags[@]}" --out "report_$mode" key class >"grade_$mode.txt" 2>"grade_$mode.log" ||
-        { echo "korva-grade ($mode) did not pass every replay: see $work/grade_$mode.txt"; exit 1; }
+    status=0
+    "$prefix/bin/korva-grade" "${flags[@]}" --out "report_$mode" key class 2>&1 >"grade_$mode.txt" |
+        while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"grade_$mode.log" || status=$?
+    ((status == 0)) || { echo "korva-grade ($mode) did not pass every replay: see $work/grade_$mode.txt"; exit 1; }
     took=$(echo "$(clock) - $start" | bc) cores=$(cores_busy "$before" "$(cpu)")
-    printf 'korva-grade, %s: %d replays in %.1f s, %.2f cores busy; %.2fx the session'"'"'s time\n' \
+    built=$(awk '/korva-grade: built/ { print $1; exit }' "grade_$mode.log")
+    replayed=$(awk '/korva-grade: replayed/ { t = $1 } END { print t }' "grade_$mode.log")
+    phase=$(echo "$replayed - $built" | bc)
+    printf 'korva-grade, %s: %d replays in %.1f s (%.2fx the session'"'"'s time); the whole run %.1f s, %.2f cores busy\n' \
         "$( [[ $mode == open ]] && echo "without sandboxes" || echo "each replay in its sandbox")" \
-        "$replays" "$took" "$cores" "$(echo "$took / $own" | bc -l)"
+        "$replays" "$phase" "$(echo "$phase / $own" | bc -l)" "$took" "$cores"
 done

@@ -18,7 +18,7 @@ mkdir -p "$work"
 cd "$work"
 prefix="$work/prefix"
 install_package "$build" "$prefix" "$work/install.log"
-export KORVA_WINEPREFIX="$build/korva-run-prefix"
+export KORVA_WINEPREFIX="$build/korva-run-prefix" KORVA_GRADE_SESSION="$build/korva-grade-session"
 grade="$prefix/bin/korva-grade"
 failures=()
 
@@ -209,7 +209,7 @@ done
 left=$(group_left)
 [[ -z "$left" ]] || failures+=("Ctrl+C: processes of the grader's group are left: $left")
 session_status=0
-session_says=$("$prefix/bin/korva-run" --stop-session interrupted/session 2>&1) || session_status=$?
+session_says=$("$prefix/bin/korva-run" --stop-session "$KORVA_GRADE_SESSION" 2>&1) || session_status=$?
 ((session_status == 2)) || grep -q "no session runs" <<<"$session_says" ||
     failures+=("Ctrl+C: the grader's session still ran: $session_says")
 
