@@ -44,9 +44,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake DESTINATION ${C
 if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
     install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/korva-run ${PROJECT_SOURCE_DIR}/scripts/korva-grade
             DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/scripts/korva-wine.sh ${PROJECT_SOURCE_DIR}/scripts/korva-grade-report.sh
-                  ${PROJECT_SOURCE_DIR}/scripts/korva-sandbox.sh
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
+    install(FILES ${PROJECT_SOURCE_DIR}/scripts/korva-wine.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
+    # korva-grade's modules and the scripts its boxes run.
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/scripts/korva_grade DESTINATION ${CMAKE_INSTALL_DATADIR}/korva
+            FILES_MATCHING PATTERN "*.py" PATTERN "*.sh" PATTERN "__pycache__" EXCLUDE)
     # The files korva-run --new writes.
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/scripts/starter DESTINATION ${CMAKE_INSTALL_DATADIR}/korva)
 endif()

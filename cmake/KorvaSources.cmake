@@ -17,6 +17,7 @@ set(KORVA_PLATFORM_FREE_SOURCES
 set(TOOLS_PLATFORM_FREE_SOURCES
     tools/replay/image_diff.cpp
     tools/replay/replay_options.cpp
+    tools/replay/replay_result.cpp
     tools/replay/script_check.cpp
     tools/replay/checkpoint_names.cpp
 )

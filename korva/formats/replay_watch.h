@@ -27,6 +27,15 @@ struct ReplayWatchHeader {
     uint32_t shown;         // how many times the canvas below was taken from the window's copy
     uint32_t checkpoints;   // how many of the table below are filled
     uint32_t checkpoints_missed;  // checkpoints not taken for want of room in the table
+    uint32_t finished;      // 1 once the replay has reached the end of the script
+    // Recorded times and random states: taken by the program, held by the script but passed
+    // over, and asked for where the script held none; written when the replay ends.
+    uint32_t times_taken;
+    uint32_t times_passed;
+    uint32_t times_missing;
+    uint32_t chances_taken;
+    uint32_t chances_passed;
+    uint32_t chances_missing;
 };
 
 // The block: the header, the checkpoint table, then the canvas as the window last showed it,

@@ -137,6 +137,8 @@ void end_replay() {
                                  "%u turns where it holds none): does it use rand() or the system's clock, or draw "
                                  "in another order? See \"Time and chance\" in docs/API.md\n",
                                  s.chance.replay_taken, s.script_chances_passed, s.chance.replay_missing);
+        watch_replay_finished(s.clock.replay_taken, s.script_times_passed, s.clock.replay_missing,
+                              s.chance.replay_taken, s.script_chances_passed, s.chance.replay_missing);
     }
     korva_state.replay.over = 1;
     korva_state.event_kind = KORVA_EXIT;

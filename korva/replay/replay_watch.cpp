@@ -169,6 +169,19 @@ void watch_canvas_shown() {
     ++watch_header()->shown;
 }
 
+void watch_replay_finished(uint32_t times_taken, uint32_t times_passed, uint32_t times_missing,
+                           uint32_t chances_taken, uint32_t chances_passed, uint32_t chances_missing) {
+    ReplayWatchHeader* header = watch_header();
+    if (header == nullptr) return;
+    header->times_taken = times_taken;
+    header->times_passed = times_passed;
+    header->times_missing = times_missing;
+    header->chances_taken = chances_taken;
+    header->chances_passed = chances_passed;
+    header->chances_missing = chances_missing;
+    header->finished = 1;
+}
+
 void close_replay_watch() {
     ReplayWatch& w = korva_state.replay_watch;
     if (korva_state.replay.active && !korva_state.replay.failed) write_sound_list(0);

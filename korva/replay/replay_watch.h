@@ -25,6 +25,11 @@ void take_due_checkpoint();
 // The canvas was copied to the window: the block's copy follows.
 void watch_canvas_shown();
 
+// The replay has reached the end of its script: the block says so, with the recorded times and
+// random states the program took, passed over, and asked for where the script held none.
+void watch_replay_finished(uint32_t times_taken, uint32_t times_passed, uint32_t times_missing,
+                           uint32_t chances_taken, uint32_t chances_passed, uint32_t chances_missing);
+
 // At close: the block and its section are let go.
 void close_replay_watch();
 

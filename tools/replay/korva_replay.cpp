@@ -14,23 +14,30 @@
 #include "korva/formats/bmp_image.h"
 #include "child_process.h"
 #include "replay_options.h"
+#include "replay_result.h"
 #include "script_check.h"
 #include "watch_block.h"
 #include "work_folder.h"
 #include "korva/formats/checkpoint_list.h"
 
+// What the replay came to, filled in as it goes, written with --result at the end.
+static ReplayResult result_record;
+
 static int bad_use(const char* what) {
+    result_record.message = what;
     fprintf(stderr, "korva-replay: %s (see --help)\n", what);
     return REPLAY_BAD_USE;
 }
 
 // Files are named as the user gave them, not as the harness resolved them.
 static int bad_file(const char* what, const char* given) {
+    result_record.message = std::string(what) + ": " + given;
     fprintf(stderr, "korva-replay: %s: %s\n", what, given);
     return REPLAY_BAD_USE;
 }
 
 static int unreadable(const char* what, const char* given, const char* why) {
+    result_record.message = std::string(what) + " " + given + ": " + why;
     fprintf(stderr, "korva-replay: %s %s: %s\n", what, given, why);
     return REPLAY_BAD_USE;
 }
@@ -38,15 +45,16 @@ static int unreadable(const char* what, const char* given, const char* why) {
 // Every file named on the command line as an absolute path, since the program runs elsewhere;
 // messages name them as given.
 struct ReplayPaths {
-    std::string program, script, canvas, expect, diff, checkpoints, compare;
+    std::string program, script, canvas, expect, diff, checkpoints, compare, result;
 };
 
+
 static bool resolve_paths(const ReplayOptions& options, ReplayPaths* paths) {
-    const char* const given[] = {options.program, options.script,      options.canvas, options.expect,
-                                 options.diff,    options.checkpoints, options.compare};
-    std::string* const resolved[] = {&paths->program, &paths->script,      &paths->canvas, &paths->expect,
-                                     &paths->diff,    &paths->checkpoints, &paths->compare};
-    for (int i = 0; i < 7; ++i) {
+    const char* const given[] = {options.program, options.script,      options.canvas,  options.expect,
+                                 options.diff,    options.checkpoints, options.compare, options.result};
+    std::string* const resolved[] = {&paths->program, &paths->script,      &paths->canvas,  &paths->expect,
+                                     &paths->diff,    &paths->checkpoints, &paths->compare, &paths->result};
+    for (int i = 0; i < 8; ++i) {
         if (given[i] == nullptr) continue;
         *resolved[i] = full_path(given[i]);
         if (resolved[i]->empty()) return false;
@@ -67,6 +75,7 @@ static const char* describe_end(ReplayExit end) {
 // about it begin with ("" for the final canvas, "checkpoint at event 120 (script line 57): ").
 struct Comparison {
     std::string expect, expect_shown, diff, diff_shown, label;
+    CanvasResult* record;  // where the result file's entry for this canvas goes
 };
 
 // Compares a canvas with its expected image, reports, and writes the difference image.
@@ -83,6 +92,13 @@ static int compare_with_expected(const BmpImage& canvas, const Comparison& c, in
         return REPLAY_BAD_USE;
     }
     ImageDiff diff = compare_images(canvas, expected);
+    c.record->compared = true;
+    c.record->pixels = diff.differing;
+    c.record->of = static_cast<int64_t>(canvas.width) * canvas.height;
+    c.record->left = diff.left;
+    c.record->top = diff.top;
+    c.record->right = diff.right;
+    c.record->bottom = diff.bottom;
     std::vector<uint8_t> diff_bytes;
     if (!c.diff.empty() && (!encode_picture_for(c.diff, make_diff_image(canvas, expected), &diff_bytes) ||
                             !write_whole_file(c.diff, diff_bytes)))
@@ -165,7 +181,11 @@ static int check_sounds(const std::string& got, const ReplayOptions& options, co
                expected_shown.c_str());
         return REPLAY_PASSED;
     }
-    if (!expected_there || expected == started) return REPLAY_PASSED;
+    if (!expected_there) return REPLAY_PASSED;
+    c.record->sounds_compared = true;
+    c.record->sounds_expected.assign(expected.begin(), expected.end());
+    c.record->sounds_started.assign(started.begin(), started.end());
+    if (expected == started) return REPLAY_PASSED;
     printf("korva-replay: %sthe sounds started differ from %s: expected %s; started %s\n", c.label.c_str(),
            expected_shown.c_str(), shown_sound_list(expected).c_str(), shown_sound_list(started).c_str());
     return REPLAY_MISMATCH;
@@ -178,7 +198,9 @@ static int check_canvas_and_sounds(const BmpImage& canvas, const std::string& go
     int pixels = check_canvas(canvas, options, canvas_path, canvas_shown, c);
     if (pixels == REPLAY_BAD_USE) return pixels;
     int sounds = check_sounds(got_sounds, options, canvas_path, canvas_shown, c);
-    return pixels != REPLAY_PASSED ? pixels : sounds;
+    c.record->verdict = pixels != REPLAY_PASSED ? pixels : sounds;
+    c.record->status = pixels != REPLAY_PASSED ? status_for_exit(pixels) : sounds != REPLAY_PASSED ? "sounds off" : "pass";
+    return c.record->verdict;
 }
 
 // A picture's name at a checkpoint, both as resolved and as given; empty stays empty.
@@ -196,17 +218,25 @@ static int check_checkpoints(const ReplayOptions& options, const ReplayPaths& pa
     int result = REPLAY_PASSED;
     const ReplayCheckpoint* first_differing = nullptr;
     std::vector<ReplayCheckpoint> taken = watch_checkpoints(watch);
+    std::vector<CanvasResult>& records = result_record.checkpoints;
+    records.reserve(taken.size() + list.count);
     for (const ReplayCheckpoint& checkpoint : taken) {
+        records.push_back(CanvasResult{});
+        records.back().event = checkpoint.event;
+        records.back().line = checkpoint.line;
         Comparison c{at_event(paths.expect, checkpoint.event), at_event(options.expect, checkpoint.event),
                      at_event(paths.diff, checkpoint.event), at_event(options.diff, checkpoint.event),
                      "checkpoint at event " + std::to_string(checkpoint.event) + " (script line " +
-                         std::to_string(checkpoint.line) + "): "};
+                         std::to_string(checkpoint.line) + "): ",
+                     &records.back()};
         std::vector<uint8_t> bytes;
         BmpImage canvas;
         const char* why = read_whole_file(checkpoint_picture_name(folder + "\\canvas.bmp", checkpoint.event), &bytes);
         if (why == nullptr) why = decode_bmp(bytes.data(), bytes.size(), &canvas);
         if (why != nullptr) {
             fprintf(stderr, "korva-replay: %sthe program left no usable canvas (%s)\n", c.label.c_str(), why);
+            c.record->verdict = REPLAY_NO_CANVAS;
+            c.record->status = "no canvas";
             if (result == REPLAY_PASSED) result = REPLAY_NO_CANVAS;
             continue;
         }
@@ -223,6 +253,11 @@ static int check_checkpoints(const ReplayOptions& options, const ReplayPaths& pa
                 static_cast<unsigned>(header.checkpoints_missed), static_cast<unsigned>(CHECKPOINTS_MAX));
     for (uint32_t i = 0; i < list.count; ++i) {
         if (list.at[i] <= header.events) continue;
+        records.push_back(CanvasResult{});
+        records.back().event = list.at[i];
+        records.back().reached = false;
+        records.back().verdict = REPLAY_MISMATCH;
+        records.back().status = "checkpoint missed";
         printf("korva-replay: checkpoint at event %u: not reached; the replay ended after %u events%s\n",
                static_cast<unsigned>(list.at[i]), static_cast<unsigned>(header.events),
                options.update ? " (no expected image written)" : "");
@@ -291,6 +326,7 @@ static int compare_earlier_replay(const ReplayOptions& options, const ReplayPath
     std::vector<uint8_t> bytes;
     if (int read = read_checkpoint_list(options, paths, &list, &bytes)) return read;
     std::vector<uint32_t> events(list.at, list.at + list.count);
+    result_record.checkpoints.reserve(list.count + CHECKPOINTS_MAX);
     // "every N" checkpoints were taken up to where the replay ended: as far as their canvases go.
     for (uint32_t k = 1; list.every != 0 && k <= CHECKPOINTS_MAX; ++k) {
         uint64_t event = static_cast<uint64_t>(list.every) * k;
@@ -312,14 +348,20 @@ static int compare_earlier_replay(const ReplayOptions& options, const ReplayPath
     for (uint32_t event : events) {
         std::string label = "checkpoint at event " + std::to_string(event) + ": ";
         std::string got = at_event(paths.compare, event);
+        result_record.checkpoints.push_back(CanvasResult{});
+        CanvasResult* record = &result_record.checkpoints.back();
+        record->event = event;
         if (!is_file(got)) {
             printf("korva-replay: %snot reached (the replay wrote no %s)\n", label.c_str(),
                    at_event(options.compare, event).c_str());
+            record->reached = false;
+            record->verdict = REPLAY_MISMATCH;
+            record->status = "checkpoint missed";
             if (result == REPLAY_PASSED) result = REPLAY_MISMATCH;
             continue;
         }
         Comparison c{at_event(paths.expect, event), at_event(options.expect, event), at_event(paths.diff, event),
-                     at_event(options.diff, event), label};
+                     at_event(options.diff, event), label, record};
         int checked = compare_one(got, at_event(options.compare, event).c_str(), c);
         if (checked == REPLAY_BAD_USE) return checked;
         if (checked == REPLAY_MISMATCH && first_differing == 0) first_differing = event;
@@ -327,7 +369,9 @@ static int compare_earlier_replay(const ReplayOptions& options, const ReplayPath
     }
     if (first_differing != 0)
         printf("korva-replay: the first checkpoint that differs is at event %u\n", static_cast<unsigned>(first_differing));
-    Comparison final_canvas{paths.expect, options.expect, paths.diff, options.diff == nullptr ? "" : options.diff, ""};
+    result_record.has_final = true;
+    Comparison final_canvas{paths.expect, options.expect, paths.diff, options.diff == nullptr ? "" : options.diff, "",
+                            &result_record.final_canvas};
     int checked = compare_one(paths.compare, options.compare, final_canvas);
     if (checked == REPLAY_PASSED) return result;
     return checked;
@@ -357,16 +401,43 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
     if (!list_copy.empty()) variables.push_back("KORVA_REPLAY_CHECKPOINTS=" + list_copy);
     ChildEnd end = run_replay_child(paths.program.c_str(), variables, options.timeout_s);
     if (!end.started) return bad_file("cannot start the program", options.program);
+    ReplayResult& r = result_record;
+    r.ran = true;
+    r.exit_code = end.exit_code;
+    r.seconds = end.seconds;
+    r.timed_out = end.timed_out;
+    r.left_running = end.left_running;
+    if (watch.view != nullptr) {
+        ReplayWatchHeader header = watch_header(watch);
+        r.watched = true;
+        r.events = header.events;
+        r.line = header.line;
+        r.finished = header.finished != 0;
+        r.times_taken = header.times_taken;
+        r.times_passed = header.times_passed;
+        r.times_missing = header.times_missing;
+        r.chances_taken = header.chances_taken;
+        r.chances_passed = header.chances_passed;
+        r.chances_missing = header.chances_missing;
+    }
+    r.returned = !end.killed;
     if (end.left_running > 0)
         fprintf(stderr, "korva-replay: the program left %d process(es) running; the harness ended them\n",
                 end.left_running);
-    if (end.killed) {
+    // Ended with 0 without returning from room_main (ExitProcess, or ended from outside): once the
+    // script has been played to its end, the canvases it left are what it made, and are judged.
+    if (end.killed && r.finished) {
+        printf("korva-replay: the program ended with exit code 0 after its last event, without returning from "
+               "room_main, after %.2f s\n",
+               end.seconds);
+    } else if (end.killed) {
         fprintf(stderr, "korva-replay: the program was ended from outside before it finished (killed) after %.2f s\n",
                 end.seconds);
         tell_where_it_got(options, paths, watch);
         return REPLAY_KILLED;
     }
     ReplayExit how = classify_program_end(end.timed_out, end.exit_code);
+    if (how == REPLAY_CRASHED) r.exception = exception_name(end.exit_code);
     if (how != REPLAY_PASSED) {
         if (how == REPLAY_TIMED_OUT)
             fprintf(stderr, "korva-replay: the program %s after %d s\n", describe_end(how), options.timeout_s);
@@ -376,7 +447,7 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
         tell_where_it_got(options, paths, watch);
         return how;
     }
-    printf("korva-replay: the program ended with exit code 0 after %.2f s\n", end.seconds);
+    if (!end.killed) printf("korva-replay: the program ended with exit code 0 after %.2f s\n", end.seconds);
 
     int checkpoints = check_checkpoints(options, paths, folder, watch, list);
     if (checkpoints == REPLAY_BAD_USE) return checkpoints;
@@ -390,12 +461,41 @@ static int replay(const ReplayOptions& options, const ReplayPaths& paths, const 
         fprintf(stderr, "korva-replay: the program's canvas file is not usable (%s)\n", why);
         return REPLAY_NO_CANVAS;
     }
+    result_record.has_final = true;
     Comparison final_canvas{paths.expect, options.expect == nullptr ? "" : options.expect, paths.diff,
-                            options.diff == nullptr ? "" : options.diff, ""};
+                            options.diff == nullptr ? "" : options.diff, "", &result_record.final_canvas};
     int result = check_canvas_and_sounds(canvas, folder + "\\canvas.sounds", options, paths.canvas,
                                          options.canvas == nullptr ? "" : options.canvas, final_canvas);
     if (result == REPLAY_PASSED && checkpoints != REPLAY_PASSED) return checkpoints;
     return result;
+}
+
+// The status word of a replay that ended with `exit`: a mismatch is named by the first canvas
+// that made it, in the order the replay met them.
+static std::string result_status(int exit) {
+    if (exit != REPLAY_MISMATCH) return status_for_exit(exit);
+    std::vector<const CanvasResult*> canvases;
+    for (const CanvasResult& c : result_record.checkpoints) canvases.push_back(&c);
+    if (result_record.has_final) canvases.push_back(&result_record.final_canvas);
+    for (const CanvasResult* c : canvases)
+        if (c->verdict == REPLAY_MISMATCH) return c->status;
+    return "pixels off";
+}
+
+// Writes the result file when --result names one; a result that cannot be written is bad use,
+// since whoever asked for it would otherwise read an old one or none.
+static int finish(const ReplayOptions& options, const ReplayPaths& paths, int exit) {
+    if (paths.result.empty()) return exit;
+    ReplayResult& r = result_record;
+    r.exit = exit;
+    r.timeout_s = options.timeout_s;
+    r.status = result_status(exit);
+    std::string json = replay_result_json(r);
+    if (!write_whole_file(paths.result, std::vector<uint8_t>(json.begin(), json.end()))) {
+        fprintf(stderr, "korva-replay: cannot write the result: %s\n", options.result);
+        return REPLAY_BAD_USE;
+    }
+    return exit;
 }
 
 int main(int argc, char** argv) {
@@ -420,9 +520,9 @@ int main(int argc, char** argv) {
             fprintf(stderr, "korva-replay: --diff %s: a directory, not a picture file\n", options.diff);
             return REPLAY_BAD_USE;
         }
-        return compare_earlier_replay(options, paths);
+        return finish(options, paths, compare_earlier_replay(options, paths));
     }
-    if (!is_file(paths.program)) return bad_file("no such program", options.program);
+    if (!is_file(paths.program)) return finish(options, paths, bad_file("no such program", options.program));
     // Checked before anything runs: a folder where a picture is to be written is the user's,
     // and nothing of it may be moved or replaced.
     const struct {
@@ -449,5 +549,5 @@ int main(int argc, char** argv) {
     int result = replay(options, paths, folder, watch);
     free_watch_block(&watch);
     if (!remove_work_folder(folder)) fprintf(stderr, "korva-replay: could not remove the work folder %s\n", folder.c_str());
-    return result;
+    return finish(options, paths, result);
 }

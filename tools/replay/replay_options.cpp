@@ -15,7 +15,10 @@ const char* const REPLAY_USAGE =
     "  --checkpoints F   compare the canvas also after the events that the list in F names; each\n"
     "                    checkpoint's pictures are named after --expect, --canvas and --diff with\n"
     "                    the event number before the extension (rocks.bmp -> rocks.120.bmp)\n"
+    "  --result FILE     also write what the replay came to as JSON (status, exit code, events,\n"
+    "                    each checkpoint's differing pixels and sounds) to FILE\n"
     "       korva-replay --compare GOT --expect FILE [--diff FILE] [--tolerance N] [--checkpoints F]\n"
+    "                    [--result FILE]\n"
     "Runs nothing: compares the canvas GOT that a replay elsewhere wrote with --canvas (and, with\n"
     "--checkpoints, its checkpoints' canvases) with the expected images, as a replay would.\n"
     "Exit codes: 0 match, 1 pixels differ, 2 bad use or bad file, 3 the program's own non-zero\n"
@@ -47,6 +50,7 @@ static const PathOption PATH_OPTIONS[] = {
     {"--diff", &ReplayOptions::diff},
     {"--checkpoints", &ReplayOptions::checkpoints},
     {"--compare", &ReplayOptions::compare},
+    {"--result", &ReplayOptions::result},
 };
 
 const char* parse_replay_options(int argc, const char* const* argv, ReplayOptions* out) {

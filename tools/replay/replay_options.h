@@ -29,6 +29,7 @@ struct ReplayOptions {
     const char* diff;     // --diff: where the difference image goes, or null
     const char* checkpoints;  // --checkpoints: the recording's checkpoint list, or null
     const char* compare;  // --compare: a canvas an earlier replay wrote, compared instead of running
+    const char* result;   // --result: where the result goes as JSON, or null
     int32_t timeout_s;    // --timeout: seconds the program may run
     int32_t tolerance;    // --tolerance: differing pixels still counted as a match
     bool update;          // --update: write the canvas as the expected image instead of comparing
