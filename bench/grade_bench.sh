@@ -67,8 +67,9 @@ own=$(echo "$(clock) - $start" | bc) own_cores=$(cores_busy "$before" "$(cpu)")
 replays=$((programs * ${#recordings[@]}))
 printf 'replays in a running session: %d in %.1f s, %.2f cores busy\n' "$replays" "$own" "$own_cores"
 
-# korva-grade's replays: from its "built" line to its last "replayed" line, each stamped as it
-# comes; the whole run (its session's start and the report included) beside it.
+# korva-grade's grading: from its "N submissions" line to its last "graded" line (each student's
+# box, its replays and their comparison), each stamped as it comes; the whole run (the report
+# included) beside it.
 for mode in sandboxed open; do
     flags=(--jobs "$jobs")
     [[ "$mode" == open ]] && flags+=(--no-sandbox)
@@ -78,10 +79,10 @@ for mode in sandboxed open; do
         while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"grade_$mode.log" || status=$?
     ((status == 0)) || { echo "korva-grade ($mode) did not pass every replay: see $work/grade_$mode.txt"; exit 1; }
     took=$(echo "$(clock) - $start" | bc) cores=$(cores_busy "$before" "$(cpu)")
-    built=$(awk '/korva-grade: built/ { print $1; exit }' "grade_$mode.log")
-    replayed=$(awk '/korva-grade: replayed/ { t = $1 } END { print t }' "grade_$mode.log")
+    built=$(awk '/korva-grade: [0-9]+ submissions/ { print $1; exit }' "grade_$mode.log")
+    replayed=$(awk '/korva-grade: graded [0-9]+ of/ { t = $1 } END { print t }' "grade_$mode.log")
     phase=$(echo "$replayed - $built" | bc)
     printf 'korva-grade, %s: %d replays in %.1f s (%.2fx the session'"'"'s time); the whole run %.1f s, %.2f cores busy\n' \
-        "$( [[ $mode == open ]] && echo "without sandboxes" || echo "each replay in its sandbox")" \
+        "$( [[ $mode == open ]] && echo "without sandboxes" || echo "each student in its box")" \
         "$replays" "$phase" "$(echo "$phase / $own" | bc -l)" "$took" "$cores"
 done
