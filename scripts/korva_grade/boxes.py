@@ -101,12 +101,15 @@ def open_box_environment(*, work: str, limits: Limits, korva: str, template: str
 
 def compare_box_command(*, korva: str, template: str, key: str, student: str, script: str, nonce: str,
                         wine: str) -> list:
+    # Everything it reads or writes is bound at a path of its own under its private /tmp, which
+    # hides the machine's.
     args = ["bwrap", "--die-with-parent", "--new-session", "--unshare-pid", "--unshare-net", "--unshare-ipc",
             "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
             "--ro-bind", korva, "/tmp/korva", "--ro-bind", key, "/tmp/key", "--bind", student, "/tmp/student",
+            "--ro-bind", template, "/tmp/prefix",
             "--ro-bind", script, "/tmp/compare.sh", "--chdir", "/tmp/student", "--clearenv"]
     env = {"PATH": f"{os.path.dirname(wine)}:/usr/bin:/bin", "LANG": "C.UTF-8", "HOME": "/tmp",
-           "WINEPREFIX": template, "WINEARCH": "win64", "WINEDEBUG": "-all",
+           "WINEPREFIX": "/tmp/prefix", "WINEARCH": "win64", "WINEDEBUG": "-all",
            "WINEDLLOVERRIDES": "mscoree,mshtml=;winealsa.drv=d", "KORVA_BOX_WINE": os.path.basename(wine),
            "KORVA_BOX_HARNESS": "/tmp/korva/bin/korva-replay.exe", "KORVA_REPLAY_WORK": "Z:/tmp"}
     for name, value in env.items():

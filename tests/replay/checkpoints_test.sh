@@ -139,6 +139,17 @@ rm got.7.bmp
 expect "compare, a checkpoint not reached" 1 "checkpoint at event 7: not reached \(the replay wrote no got\.7\.bmp\)" \
     --compare got.bmp --checkpoints sounds.checkpoints --expect skey.bmp
 expect "compare, refused with a program" 2 "runs no program" --compare got.bmp --expect skey.bmp "$fixture" run.scr
+# Lists that differ only in a sound's volume, or in once or loop, differ as much as any others.
+for change in 's/loop volume 40/loop volume 41/' 's/loop volume 40/once volume 40/'; do
+    for f in got.*; do cp "$f" "alt${f#got}"; done
+    sed -i "$change" alt.2.sounds
+    expect "compare, sounds changed ($change)" 1 "^korva-replay: checkpoint at event 2: the sounds started differ from skey\.2\.sounds" \
+        --compare alt.bmp --checkpoints sounds.checkpoints --expect skey.bmp
+done
+# The harness works in the folder KORVA_REPLAY_WORK names, and nowhere else: one that is not
+# there is refused rather than passed over for Wine's own temporary folder.
+KORVA_REPLAY_WORK="Z:$work/no/such/folder" expect "a work folder that is not there" 2 \
+    "cannot make a temporary folder" "$fixture" sounds.scr
 
 # A key without sound lists grades no sounds.
 rm skey.*.sounds

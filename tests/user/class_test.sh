@@ -6,8 +6,8 @@
 # program that ends with ExitProcess(0) after KORVA_close; a correct one in a folder whose name
 # holds a newline and markup) and a built program handed in as it is. Each kind must be reported
 # as such in the table, results.json, junit.xml and report.html; three shards merged must equal
-# the whole run. A hostile submission reaches nothing outside its sandbox, and Ctrl+C stops a
-# grading and everything it started.
+# the whole run. A hostile submission reaches nothing outside its sandbox, a flooding one is held
+# by each limit while its neighbour passes, and Ctrl+C stops a grading and everything it started.
 #   class_test.sh BUILD_DIR WORKDIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: class_test.sh BUILD_DIR WORKDIR SOURCE_DIR}" && pwd)
@@ -216,6 +216,24 @@ grep -q "snoop: read $work/key/clicks.bmp: REACHED" hostile_open/students/0001/c
 kill "$listener" 2>/dev/null || true
 wait "$listener" 2>/dev/null || true
 unset KORVA_GRADER_SECRET
+
+# A hostile build that floods what it can (a 2 GB write, 8 GB of memory, a fork flood), reads what
+# it should not, and leaves an attacker running through its replays that plants links where its
+# files go and kills the windows of every X display it can name. Each limit holds, its
+# neighbour, graded at the same time, passes, and nothing of the grader's reaches the report.
+mkdir flood_class
+cp -r "$source/tests/user/class_hostile_flood/flood" flood_class/flood
+cp -r class/correct flood_class/neighbour
+export KORVA_GRADER_SECRET=graders-only-too
+"$grade" --jobs 2 --out flooded key flood_class >/dev/null 2>flood.log || true
+unset KORVA_GRADER_SECRET
+flood_build=flooded/students/0001/build.log
+[[ $(grep -c '^flood: .*: held' "$flood_build") == 10 ]] && ! grep -q BROKE "$flood_build" ||
+    failures+=("flood: expected 10 attempts held: $(grep '^flood:' "$flood_build")")
+[[ $(result neighbour clicks flooded) == "pass: " && $(result neighbour one_click flooded) == "pass: " ]] ||
+    failures+=("flood: the neighbour did not pass: $(result neighbour clicks flooded); $(result neighbour one_click flooded)")
+! grep -rqs "graders-only-too" flooded || failures+=("flood: the grader's environment reached the report")
+[[ -z "$(find flooded -type l)" ]] || failures+=("flood: links in the report: $(find flooded -type l)")
 
 # Ctrl+C stops a grading: a replay that hangs (its time limit is 60 s) is stopped with it, and
 # nothing the grader started is left running (its boxes run in sessions of their own: they are

@@ -66,4 +66,14 @@ for test in korva_replay_session_start replay_rocks_round korva_replay_session_s
     grep -qE "Test +#[0-9]+: $test \.+ +Passed" "$work/ctest.log" ||
         { cat "$work/ctest.log"; echo "FAIL: ctest did not pass $test"; exit 1; }
 done
+# The replay test runs in that shared session: its command names it, and it needs the session's start.
+(cd build/examples && ctest --show-only=json-v1) >"$work/tests.json"
+python3 - "$work/tests.json" <<'PY' || { echo "FAIL: the replay test is not registered in the shared session"; exit 1; }
+import json, sys
+test = {t["name"]: t for t in json.load(open(sys.argv[1]))["tests"]}["replay_rocks_round"]
+command = test["command"]
+assert "--session" in command and command[command.index("--session") + 1].endswith("korva-replay-session"), command
+properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+assert "korva_replay_session" in properties.get("FIXTURES_REQUIRED", []), properties
+PY
 echo "examples: ${names[*]} built outside the tree and ran with exit code 0; their replay test passed under ctest"

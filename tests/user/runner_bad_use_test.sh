@@ -17,6 +17,7 @@ mkfifo a_pipe
 
 fail=0
 # name | environment (VAR=value, or -) | arguments (split on spaces; "a folder" is a directory)
+# [| words the line must hold, where a later check would refuse the same arguments for another reason]
 cases=(
     "no program|-|"
     "unknown option|-|--bogus prog.exe"
@@ -28,7 +29,10 @@ cases=(
     "a text file|-|notes.exe"
     "an empty file|-|empty.exe"
     "no Wine|KORVA_WINE=$work/no-such-wine|fake.exe"
-    "screenshot into a missing folder|-|--headless --screenshot $work/nowhere/shot.png fake.exe"
+    "screenshot into a missing folder|-|--headless --screenshot $work/nowhere/shot.png fake.exe|no such directory"
+    "screenshot onto a pipe|-|--headless --seconds 1 --screenshot a_pipe fake.exe|not a picture file"
+    "screenshot onto a folder|-|--headless --seconds 1 --screenshot a_folder fake.exe|not a picture file"
+    "screenshot onto a device|-|--headless --seconds 1 --screenshot /dev/null fake.exe|not a picture file"
     "--new onto an existing file|-|--new existing"
     "--new with a program too|-|--new fresh fake.exe"
     "--replay without a script|-|--replay"
@@ -53,7 +57,7 @@ cases=(
     "--stop-session with a program|-|--stop-session a_folder fake.exe"
 )
 for c in "${cases[@]}"; do
-    IFS='|' read -r name env args <<<"$c"
+    IFS='|' read -r name env args expect <<<"$c"
     read -r -a argv <<<"$args"
     argv=("${argv[@]/#a_folder/a folder}")
     envs=()
@@ -61,8 +65,9 @@ for c in "${cases[@]}"; do
     out=$(env "${envs[@]}" DISPLAY= "$runner" "${argv[@]}" 2>"$work/stderr"); status=$?
     err=$(cat "$work/stderr")
     lines=$(printf '%s' "$err" | grep -c '' || true)
-    if ((status != 2)) || [[ -n "$out" ]] || ((lines != 1)) || [[ "$err" != korva-run:* ]]; then
-        echo "FAIL: $name: expected exit code 2, no output and one 'korva-run:' line on stderr;" \
+    if ((status != 2)) || [[ -n "$out" ]] || ((lines != 1)) || [[ "$err" != korva-run:* ]] ||
+        [[ -n "$expect" && "$err" != *"$expect"* ]]; then
+        echo "FAIL: $name: expected exit code 2, no output and one 'korva-run:' line on stderr${expect:+ saying '$expect'};" \
              "got exit code $status, output '$out', stderr ($lines lines) '$err'"
         fail=1
     fi

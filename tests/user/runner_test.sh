@@ -246,6 +246,21 @@ if ! compgen -G "/dev/snd/controlC*" >/dev/null; then
     grep -q "No audio device: sounds are not played" <<<"$out" ||
         failures+=("a run without a sound card: the program was not told there is no device: $out")
 fi
+# Without a sound card, an ALSA configuration of the user's own that names a device (a file here)
+# is used: the tone played reaches that file.
+if ! compgen -G "/dev/snd/controlC*" >/dev/null; then
+    # shellcheck source=../../scripts/korva-wine.sh
+    source "$source/scripts/korva-wine.sh"
+    home="$work/asound-home"
+    mkdir -p "$home"
+    korva_file_audio_config "$home/device.raw" >"$home/.asoundrc"
+    printf 'autospawn = no\n' >"$home/pulse-client.conf"
+    HOME=$home PULSE_SERVER="unix:$home/no-pulse-server" PULSE_CLIENTCONFIG="$home/pulse-client.conf" \
+        run_alone --headless --seconds 4 "$sounds" one
+    loud=$(od -An -v -td2 -w4 "$home/device.raw" 2>/dev/null | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 15000) n++ } END { print n + 0 }')
+    ((loud > 24000)) ||
+        failures+=("a run without a sound card and with ~/.asoundrc naming a file: the tone did not reach it ($loud loud frames): $out")
+fi
 
 # ---- run folders of killed runs ----------------------------------------------------------------
 # A folder whose runner has gone is removed by the next run; one whose runner still runs, and one

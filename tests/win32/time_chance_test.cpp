@@ -193,6 +193,8 @@ TEST_F(TimeChance, ATimeNoRecordingHoldsEndsPlayback) {
         int32_t damaged;
     } cases[] = {
         {"negative", "KORVA_MOUSE(1, 2);\nKORVA_NOW(-5000);\nKORVA_MOUSE(3, 4);\n", "|T", -5000},
+        // The first time of a playback: no earlier time to be before, only its sign refuses it.
+        {"minus one, the first time", "KORVA_MOUSE(1, 2);\nKORVA_NOW(-1);\nKORVA_MOUSE(3, 4);\n", "|T", -1},
         {"the least 32-bit value", "KORVA_MOUSE(1, 2);\nKORVA_NOW(-2147483648);\nKORVA_MOUSE(3, 4);\n", "|C", INT32_MIN},
         {"an event before the last", "KORVA_MOUSE(1, 2);\nKORVA_NOW(500);\nKORVA_MOUSE(3, 4);\nKORVA_NOW(400);\n"
                                      "KORVA_MOUSE(5, 6);\n", "|T|T", 400},
