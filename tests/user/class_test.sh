@@ -21,6 +21,8 @@ cd "$work"
 prefix="$work/prefix"
 install_package "$build" "$prefix" "$work/install.log"
 export KORVA_WINEPREFIX="$build/korva-run-prefix" KORVA_GRADE_SESSION="$build/korva-grade-session"
+# The users the grader's boxes run as: a range of this test's own, so its processes are known.
+export KORVA_GRADE_UID_BASE=1991000
 grade="$prefix/bin/korva-grade"
 failures=()
 
@@ -255,6 +257,8 @@ wait "$grader" || status=$?
 ours_left() {
     grep -lsF -- "$work/class_hang" /proc/[0-9]*/cmdline || true
     awk -v g="$grader" '{ sub(/^.*\) /, ""); if ($3 == g) print FILENAME }' /proc/[0-9]*/stat 2>/dev/null || true
+    # What runs in the boxes, as their users.
+    ps -e -o uid=,pid=,comm= | awk -v base="$KORVA_GRADE_UID_BASE" '$1 >= base && $1 < base + 64'
 }
 for _ in $(seq 150); do
     [[ -z "$(ours_left)" ]] && break
@@ -262,6 +266,23 @@ for _ in $(seq 150); do
 done
 left=$(ours_left)
 [[ -z "$left" ]] || failures+=("Ctrl+C: processes the grader started are left: $left")
+# SIGKILL, which the grader cannot answer: its boxes die with it all the same.
+"$grade" --timeout 60 --out killed key class_hang >/dev/null 2>kill9.log &
+grader=$!
+for _ in $(seq 600); do
+    grep -q "korva-grade: 1 submissions" kill9.log && break
+    sleep 0.2
+done
+sleep 8
+[[ -n "$(ours_left)" ]] || failures+=("SIGKILL: the grading had no box running to leave behind: $(cat kill9.log)")
+kill -KILL "$grader"
+wait "$grader" 2>/dev/null || true
+for _ in $(seq 100); do
+    [[ -z "$(ours_left)" ]] && break
+    sleep 0.2
+done
+left=$(ours_left)
+[[ -z "$left" ]] || failures+=("SIGKILL: processes the grader started are left: $left")
 # An interrupted report folder is the grader's, and is graded into again.
 status=0
 "$grade" --out interrupted key class_hang --timeout 5 >/dev/null 2>again.log || status=$?

@@ -92,5 +92,18 @@ done
 grep -q '^add_executable(new_one WIN32 main.cpp)$' new-one/CMakeLists.txt \
     || { echo "FAIL: --new: expected a WIN32 executable named new_one in CMakeLists.txt"; fail=1; }
 
+# An installed runner writes its prefix into the new project as it is, whatever it holds.
+odd_prefix="$work/we & co|\\x"
+mkdir -p "$odd_prefix/bin" "$odd_prefix/share/korva"
+cp "$runner" "$odd_prefix/bin/korva-run"
+cp "$source/scripts/korva-wine.sh" "$odd_prefix/share/korva/"
+cp -r "$source/scripts/starter" "$odd_prefix/share/korva/starter"
+: >"$odd_prefix/share/korva/mingw-w64-x86_64.cmake"
+"$odd_prefix/bin/korva-run" --new odd-one >/dev/null
+# Its README's build line, run as a shell reads it, names the toolchain file that is there.
+line=$(grep -m1 '^cmake -S' odd-one/README.md)
+named=$(eval "set -- ${line#cmake }" && printf '%s\n' "$@" | sed -n 's/^-DCMAKE_TOOLCHAIN_FILE=//p')
+[[ "$named" == "$odd_prefix/share/korva/mingw-w64-x86_64.cmake" ]] ||
+    { echo "FAIL: --new from a prefix with & | \\ in its path: README's line is '$line'"; fail=1; }
 ((fail == 0)) || exit 1
 echo "runner: ${#cases[@]} cases of bad use refused with one line each"

@@ -257,9 +257,11 @@ if ! compgen -G "/dev/snd/controlC*" >/dev/null; then
     printf 'autospawn = no\n' >"$home/pulse-client.conf"
     HOME=$home PULSE_SERVER="unix:$home/no-pulse-server" PULSE_CLIENTCONFIG="$home/pulse-client.conf" \
         run_alone --headless --seconds 4 "$sounds" one
-    loud=$(od -An -v -td2 -w4 "$home/device.raw" 2>/dev/null | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 15000) n++ } END { print n + 0 }')
-    ((loud > 24000)) ||
-        failures+=("a run without a sound card and with ~/.asoundrc naming a file: the tone did not reach it ($loud loud frames): $out")
+    heard=$(od -An -v -td2 -w4 "$home/device.raw" 2>/dev/null |
+        awk '{ v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v; if (v > 300) n++ } END { printf "%d %.2f", peak, n / 48000 }')
+    read -r peak seconds <<<"$heard"
+    ((peak >= 15800 && peak <= 16200)) && awk -v s="$seconds" 'BEGIN { exit !(s >= 0.5) }' ||
+        failures+=("a run without a sound card and with ~/.asoundrc naming a file: the tone did not reach it (peak and seconds '$heard'): $out")
 fi
 
 # ---- run folders of killed runs ----------------------------------------------------------------
