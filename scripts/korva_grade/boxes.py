@@ -88,33 +88,43 @@ def student_box_command(*, uid: int, limits: Limits, korva: str, template: str, 
 
 
 def open_box_environment(*, work: str, limits: Limits, korva: str, template: str, keyin: str, submission: str,
-                         recordings: int, wine: str) -> dict:
+                         recordings: int, wine: str, expect: str) -> dict:
     """The same settings for a box run without a sandbox (--no-sandbox), at the real paths."""
     env = dict(os.environ)
     env.update({"KORVA_BOX_WORK": work, "KORVA_BOX_SUBMISSION": submission, "KORVA_BOX_KORVA": korva,
                 "KORVA_BOX_KEYIN": keyin, "KORVA_BOX_TEMPLATE": template, "KORVA_BOX_RECORDINGS": str(recordings),
                 "KORVA_BOX_TIMEOUT": str(limits.replay_timeout),
                 "KORVA_BOX_BUILD_TIMEOUT": str(limits.build_timeout),
-                "KORVA_BOX_WINE": os.path.basename(wine), "KORVA_BOX_WINE_DIR": os.path.dirname(wine)})
+                "KORVA_BOX_WINE": os.path.basename(wine), "KORVA_BOX_WINE_DIR": os.path.dirname(wine),
+                "KORVA_BOX_EXPECT": expect})
     return env
 
 
-def compare_box_command(*, korva: str, template: str, key: str, student: str, script: str, nonce: str,
-                        wine: str) -> list:
+def compare_box_command(*, korva: str, template: str, key: str, students: str, nonce: str, wine: str) -> list:
+    """The grader's own box for comparisons: one harness (korva-replay --serve-compares) that
+    compares, one after another, what was taken from students' boxes with the key's pictures."""
     # Everything it reads or writes is bound at a path of its own under its private /tmp, which
     # hides the machine's.
     args = ["bwrap", "--die-with-parent", "--new-session", "--unshare-pid", "--unshare-net", "--unshare-ipc",
             "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
-            "--ro-bind", korva, "/tmp/korva", "--ro-bind", key, "/tmp/key", "--bind", student, "/tmp/student",
-            "--ro-bind", template, "/tmp/prefix",
-            "--ro-bind", script, "/tmp/compare.sh", "--chdir", "/tmp/student", "--clearenv"]
+            "--ro-bind", korva, "/tmp/korva", "--ro-bind", key, "/tmp/key", "--bind", students, "/tmp/students",
+            "--ro-bind", template, "/tmp/prefix", "--chdir", "/tmp/students", "--clearenv"]
     env = {"PATH": f"{os.path.dirname(wine)}:/usr/bin:/bin", "LANG": "C.UTF-8", "HOME": "/tmp",
            "WINEPREFIX": "/tmp/prefix", "WINEARCH": "win64", "WINEDEBUG": "-all",
-           "WINEDLLOVERRIDES": "mscoree,mshtml=;winealsa.drv=d", "KORVA_BOX_WINE": os.path.basename(wine),
-           "KORVA_BOX_HARNESS": "/tmp/korva/bin/korva-replay.exe", "KORVA_REPLAY_WORK": "Z:/tmp"}
+           "WINEDLLOVERRIDES": "mscoree,mshtml=;winealsa.drv=d", "KORVA_REPLAY_WORK": "Z:/tmp"}
     for name, value in env.items():
         args += ["--setenv", name, value]
-    return args + ["bash", "/tmp/compare.sh", nonce, "/tmp/key", "/tmp/student"]
+    return args + [os.path.basename(wine), "/tmp/korva/bin/korva-replay.exe", "--serve-compares", nonce]
+
+
+def compare_request(key: str, folder: str, name: str) -> str:
+    """One comparison for the harness that serves them: its arguments, separated by tabs."""
+    student = f"/tmp/students/{folder}"
+    args = ["--compare", f"{student}/{name}.got.png", "--expect", f"/tmp/key/{name}.bmp",
+            "--diff", f"{student}/{name}.diff.png", "--result", f"{student}/{name}.compare.json"]
+    if os.path.isfile(os.path.join(key, f"{name}.checkpoints")):
+        args += ["--checkpoints", f"/tmp/key/{name}.checkpoints"]
+    return "\t".join(args)
 
 
 # ---- running a box -----------------------------------------------------------------------------

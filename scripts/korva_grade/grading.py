@@ -38,6 +38,10 @@ def key_recordings(key: str) -> list:
     names = sorted(n[:-4] for n in os.listdir(key) if n.endswith(".scr") and os.path.isfile(os.path.join(key, n)))
     if not names:
         raise BadUse(f"{key}: the key holds no recording (NAME.scr)")
+    # A recording's name is the teacher's, and names its files in every report: one line of text.
+    for name in names:
+        if not name.isprintable():
+            raise BadUse(f"{key}: the recording {shown(name)!r}.scr has a control character in its name")
     return names
 
 
@@ -129,6 +133,7 @@ class Setup:
         self.__dict__.update(kw)
         self.uids = list(range(UID_BASE, UID_BASE + kw["jobs"]))
         self.uid_lock = threading.Lock()
+        self.comparers = []
 
     def take_uid(self) -> int:
         with self.uid_lock:
@@ -137,6 +142,29 @@ class Setup:
     def give_uid(self, uid: int) -> None:
         with self.uid_lock:
             self.uids.append(uid)
+
+    # The comparison boxes: one a job, started when first wanted and kept for the whole grading,
+    # so Wine starts in each once rather than once a student.
+    def take_comparer(self):
+        with self.uid_lock:
+            if self.comparers:
+                return self.comparers.pop()
+        nonce = secrets.token_hex(8)
+        command = boxes.compare_box_command(korva=self.korva, template=self.template, key=self.key_copy,
+                                            students=os.path.join(self.out, "students"), nonce=nonce,
+                                            wine=self.wine)
+        return boxes.start_box(command, nonce=nonce, log_limit=self.limits.log_lines)
+
+    def give_comparer(self, box) -> None:
+        if box is not None:
+            with self.uid_lock:
+                self.comparers.append(box)
+
+    def finish_comparers(self) -> None:
+        with self.uid_lock:
+            comparers, self.comparers = self.comparers, []
+        for box in comparers:
+            box.finish()
 
 
 def write_log(path: str, lines: list, cut: int) -> None:
@@ -154,14 +182,15 @@ def take_replay_files(root_fd: int, folder: str, name: str) -> tuple:
         return None
     try:
         for entry in taking.names(out):
-            if not entry.startswith("got") or len(entry) > 64:
+            kind = "got" if entry.startswith("got") else "diff" if entry.startswith("diff") else ""
+            if not kind or len(entry) > 64:
                 continue
-            middle, _, extension = entry[3:].rpartition(".")
+            middle, _, extension = entry[len(kind):].rpartition(".")
             if extension not in ("png", "sounds") or not (middle == "" or (middle.startswith(".") and middle[1:].isdigit())):
                 continue
             data = taking.read_file(out, entry, PICTURE_LIMIT if extension == "png" else SOUNDS_LIMIT)
             if data is not None:
-                taking.write_new(os.path.join(folder, f"{name}.got{middle}.{extension}"), data)
+                taking.write_new(os.path.join(folder, f"{name}.{kind}{middle}.{extension}"), data)
         return taking.read_file(out, "result.json", RESULT_LIMIT)
     finally:
         os.close(out)
@@ -192,7 +221,7 @@ def grade_student(setup, submission: str, name: str, number: int, progress) -> r
             os.makedirs(work)
             env = boxes.open_box_environment(work=work, limits=setup.limits, korva=setup.korva,
                                              template=setup.template, keyin=setup.keyin, submission=submission,
-                                             recordings=len(recordings), wine=setup.wine)
+                                             recordings=len(recordings), wine=setup.wine, expect=setup.expect)
             box = boxes.start_box(["bash", setup.student_script, nonce], nonce=nonce,
                                   log_limit=setup.limits.log_lines, env=env, cwd=work)
             root = private
@@ -240,14 +269,15 @@ def compare_and_judge(setup, student, folder: str, ran: dict, exits: dict, free_
                   if parsed.get(name) and parsed[name].get("status") in ("pass", "pixels off", "sounds off",
                                                                          "checkpoint missed")]
     compared = {}
+    if not setup.sandbox:
+        # Without a box the replay compared its canvases itself, against the key.
+        compared = {name: parsed[name] for name in to_compare}
+        to_compare = []
     if to_compare:
-        nonce = secrets.token_hex(8)
-        command = boxes.compare_box_command(korva=setup.korva, template=setup.template, key=setup.key_copy,
-                                            student=folder, script=setup.compare_script, nonce=nonce, wine=setup.wine)
-        box = boxes.start_box(command, nonce=nonce, log_limit=setup.limits.log_lines)
+        box = setup.take_comparer()
         try:
-            for i, name in enumerate(to_compare, start=1):
-                box.say(f"{i} {name}")
+            for name in to_compare:
+                box.say(boxes.compare_request(setup.key_copy, student.folder, name))
                 lines, marker, _ = box.read_until("compared", 300)
                 with open(os.path.join(folder, f"{name}.log"), "a", encoding="utf-8", errors="replace") as log:
                     log.write("".join(line + "\n" for line in lines))
@@ -256,8 +286,12 @@ def compare_and_judge(setup, student, folder: str, ran: dict, exits: dict, free_
                     with open(path, "rb") as f:
                         compared[name] = results.parse_result(f.read())
                     os.unlink(path)
+                if marker is None:
+                    box.finish()
+                    box = None
+                    break
         finally:
-            box.finish()
+            setup.give_comparer(box)
     replays = []
     for name in setup.recordings:
         if student.build not in ("built", "given"):
@@ -317,13 +351,23 @@ def grade_class(*, key: str, submissions: str, out: str, jobs: int, shard: tuple
             shutil.copyfile(os.path.join(key, f"{name}.scr"), os.path.join(keyin, f"{i}.scr"))
             if os.path.isfile(os.path.join(key, f"{name}.checkpoints")):
                 shutil.copyfile(os.path.join(key, f"{name}.checkpoints"), os.path.join(keyin, f"{i}.checkpoints"))
+        # Without a sandbox the replays compare their canvases themselves: the key's pictures by
+        # the recordings' numbers, as the replays know them.
+        expect = os.path.join(private, "expect")
+        os.makedirs(expect)
+        for i, name in enumerate(recordings, start=1):
+            for entry in os.listdir(key):
+                if entry.startswith(name + ".") and entry.endswith((".bmp", ".sounds")):
+                    middle = entry[len(name):]
+                    if middle in (".bmp", ".sounds") or middle.split(".")[1].isdigit():
+                        os.symlink(os.path.join(out, "key", entry), os.path.join(expect, f"{i}{middle}"))
         os.chmod(private, 0o711)
         for path in (keyin,):
             os.chmod(path, 0o755)
         setup = Setup(out=out, private=private, recordings=recordings, sandbox=sandbox, limits=limits, korva=korva,
                       template=template, keyin=keyin, key_copy=os.path.join(out, "key"), wine=wine, jobs=jobs,
-                      student_script=os.path.join(helpers, "korva_grade", "student_box.sh"),
-                      compare_script=os.path.join(helpers, "korva_grade", "compare_box.sh"))
+                      expect=expect,
+                      student_script=os.path.join(helpers, "korva_grade", "student_box.sh"))
         say(f"{len(chosen)} submissions, {len(recordings)} recordings" + (f", shard {grading.shard}" if count > 1 else ""))
         finished = [0]
         finished_lock = threading.Lock()
@@ -345,6 +389,7 @@ def grade_class(*, key: str, submissions: str, out: str, jobs: int, shard: tuple
                 for f in futures:
                     f.cancel()
                 raise
+        setup.finish_comparers()
     finally:
         shutil.rmtree(private, ignore_errors=True)
         lock.close()

@@ -61,6 +61,8 @@ for ((i = 1; i <= KORVA_BOX_RECORDINGS; i++)); do
     cp -r "$submission" "$work/run" 2>&1
     list=()
     [[ -f "$keyin/$i.checkpoints" ]] && list=(--checkpoints "$keyin/$i.checkpoints")
+    # Without a sandbox the replay may see the key, and compares its canvases itself.
+    [[ -z "${KORVA_BOX_EXPECT:-}" ]] || list+=(--expect "$KORVA_BOX_EXPECT/$i.bmp" --diff "$work/out/diff.png")
     status=0
     (cd "$work/run" && KORVA_REPLAY_WORK="Z:$work/harness" "$KORVA_BOX_WINE" "$korva/bin/korva-replay.exe" \
         --canvas "$work/out/got.png" --result "$work/out/result.json" --timeout "$KORVA_BOX_TIMEOUT" \

@@ -146,6 +146,14 @@ for change in 's/loop volume 40/loop volume 41/' 's/loop volume 40/once volume 4
     expect "compare, sounds changed ($change)" 1 "^korva-replay: checkpoint at event 2: the sounds started differ from skey\.2\.sounds" \
         --compare alt.bmp --checkpoints sounds.checkpoints --expect skey.bmp
 done
+# Many comparisons in one harness: a line of tab-separated arguments each, a mark after each with
+# its exit code, whatever the line held.
+printf '2\n3\n' >reached.checkpoints
+output=$(printf -- '--compare\tgot.bmp\t--checkpoints\treached.checkpoints\t--expect\tskey.bmp\n--compare\tforgot.bmp\t--checkpoints\treached.checkpoints\t--expect\tskey.bmp\n--bogus\n' |
+    timeout 180 "$wine_exec" "$session" "$harness" --serve-compares m1 2>&1) || true
+marks=$(grep -ao $'\036KORVA m1 compared [0-9]*' <<<"${output//$'\r'/}" | tr -d '\036' | tr '\n' ' ')
+[[ "$marks" == "KORVA m1 compared 0 KORVA m1 compared 1 KORVA m1 compared 2 " ]] ||
+    failures+=("serve-compares: expected marks 0, 1 and 2, got '$marks': $output")
 # The harness works in the folder KORVA_REPLAY_WORK names, and nowhere else: one that is not
 # there is refused rather than passed over for Wine's own temporary folder.
 KORVA_REPLAY_WORK="Z:$work/no/such/folder" expect "a work folder that is not there" 2 \

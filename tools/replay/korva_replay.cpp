@@ -3,6 +3,7 @@
 // pictures, pixel for pixel; a replay that does not end well says how far it had got. With
 // --compare it runs nothing and checks the canvases a replay elsewhere wrote.
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -498,10 +499,57 @@ static int finish(const ReplayOptions& options, const ReplayPaths& paths, int ex
     return exit;
 }
 
+// One comparison of canvases a replay elsewhere wrote (--compare), its options already read.
+static int compare_once(const ReplayOptions& options) {
+    ReplayPaths paths;
+    if (!resolve_paths(options, &paths)) return bad_use("a file name cannot be made absolute");
+    if (!paths.diff.empty() && is_folder(paths.diff)) {
+        fprintf(stderr, "korva-replay: --diff %s: a directory, not a picture file\n", options.diff);
+        return REPLAY_BAD_USE;
+    }
+    return finish(options, paths, compare_earlier_replay(options, paths));
+}
+
+// --serve-compares MARK: comparisons one after another in this one process, so a grader that
+// compares many replays' canvases pays for starting the harness once. Each line of the standard
+// input holds one comparison's arguments (--compare GOT --expect FILE ...), separated by tabs;
+// after each, the line "\036KORVA MARK compared EXIT" follows its output. Ends with the input.
+static int serve_compares(const char* mark) {
+    static char line[16384];
+    while (fgets(line, sizeof line, stdin) != nullptr) {
+        size_t length = strlen(line);
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
+        std::vector<const char*> args;
+        for (char* field = line; field != nullptr;) {
+            char* tab = strchr(field, '\t');
+            if (tab != nullptr) *tab = '\0';
+            if (*field != '\0') args.push_back(field);
+            field = tab == nullptr ? nullptr : tab + 1;
+        }
+        result_record = ReplayResult{};
+        ReplayOptions options;
+        int exit = REPLAY_BAD_USE;
+        if (const char* why = parse_replay_options(static_cast<int>(args.size()), args.data(), &options))
+            exit = bad_use(why);
+        else if (options.compare == nullptr)
+            exit = bad_use("--serve-compares takes only comparisons (--compare)");
+        else
+            exit = compare_once(options);
+        fflush(stderr);
+        printf("\036KORVA %s compared %d\n", mark, exit);
+        fflush(stdout);
+    }
+    return REPLAY_PASSED;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         fputs(REPLAY_USAGE, stderr);
         return REPLAY_BAD_USE;
+    }
+    if (strcmp(argv[1], "--serve-compares") == 0) {
+        if (argc != 3) return bad_use("--serve-compares needs a mark and nothing else");
+        return serve_compares(argv[2]);
     }
     ReplayOptions options;
     if (const char* why = parse_replay_options(argc - 1, argv + 1, &options)) {
@@ -515,13 +563,7 @@ int main(int argc, char** argv) {
     }
     ReplayPaths paths;
     if (!resolve_paths(options, &paths)) return bad_use("a file name cannot be made absolute");
-    if (options.compare != nullptr) {
-        if (!paths.diff.empty() && is_folder(paths.diff)) {
-            fprintf(stderr, "korva-replay: --diff %s: a directory, not a picture file\n", options.diff);
-            return REPLAY_BAD_USE;
-        }
-        return finish(options, paths, compare_earlier_replay(options, paths));
-    }
+    if (options.compare != nullptr) return compare_once(options);
     if (!is_file(paths.program)) return finish(options, paths, bad_file("no such program", options.program));
     // Checked before anything runs: a folder where a picture is to be written is the user's,
     // and nothing of it may be moved or replaced.

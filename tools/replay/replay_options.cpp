@@ -21,6 +21,9 @@ const char* const REPLAY_USAGE =
     "                    [--result FILE]\n"
     "Runs nothing: compares the canvas GOT that a replay elsewhere wrote with --canvas (and, with\n"
     "--checkpoints, its checkpoints' canvases) with the expected images, as a replay would.\n"
+    "       korva-replay --serve-compares MARK\n"
+    "Makes the comparisons its input's lines hold (each --compare's arguments, separated by tabs),\n"
+    "one after another, with the line \"\\036KORVA MARK compared EXIT\" after each.\n"
     "Exit codes: 0 match, 1 pixels differ, 2 bad use or bad file, 3 the program's own non-zero\n"
     "exit code, 4 crash, 5 time-out, 6 no canvas written, 7 the script holds no script line,\n"
     "137 the program was ended from outside (killed).\n";
