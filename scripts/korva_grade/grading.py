@@ -208,6 +208,20 @@ def grade_student(setup, submission: str, name: str, number: int, progress) -> r
     ran, exits, free_kb = {}, {}, {}
     try:
         if setup.sandbox:
+            # The box's user reads a copy of the folder: the files may have come with modes
+            # that only their owner can read.
+            staged = os.path.join(private, "submission")
+            try:
+                taking.stage(submission, staged, setup.limits.disk_mb << 20)
+            except taking.TooLarge:
+                student.build = "failed"
+                write_log(os.path.join(folder, "build.log"),
+                          [f"korva-grade: the submission is larger than the box's disk ({setup.limits.disk_mb} MB, --disk)"], 0)
+                student.replays = [results.Replay(recording=r, status="not run", detail="the build: failed")
+                                   for r in recordings]
+                progress(student)
+                return student
+            submission = staged
             command = boxes.student_box_command(
                 uid=uid, limits=setup.limits, korva=setup.korva, template=setup.template, keyin=setup.keyin,
                 submission=submission, script=setup.student_script, private=private, info_fd="INFO_FD",

@@ -77,3 +77,35 @@ def replace_file(path: str, data: bytes) -> None:
         pass
     write_new(new, data)
     os.replace(new, path)
+
+
+class TooLarge(Exception):
+    """A submission larger than the box may hold."""
+
+
+def stage(submission: str, dest: str, limit: int) -> None:
+    """A copy of the student's folder for its box, readable by the box's user whatever modes the
+    files came with: folders and regular files copied, links copied as links (never followed),
+    anything else (a pipe, a device) left out. More than LIMIT bytes in all raises TooLarge."""
+    total = 0
+    for root, folders, files in os.walk(submission, followlinks=False):
+        relative = os.path.relpath(root, submission)
+        target = dest if relative == "." else os.path.join(dest, relative)
+        os.makedirs(target, exist_ok=True)
+        os.chmod(target, 0o755)
+        for name in folders + files:
+            source, copy = os.path.join(root, name), os.path.join(target, name)
+            info = os.lstat(source)
+            if stat.S_ISLNK(info.st_mode):
+                os.symlink(os.readlink(source), copy)
+                if name in folders:
+                    folders.remove(name)
+            elif stat.S_ISREG(info.st_mode):
+                total += info.st_size
+                if total > limit:
+                    raise TooLarge()
+                fd = os.open(source, os.O_RDONLY | os.O_NOFOLLOW | os.O_CLOEXEC)
+                with os.fdopen(fd, "rb") as f, open(copy, "xb") as out:
+                    while chunk := f.read(1 << 20):
+                        out.write(chunk)
+                os.chmod(copy, 0o755 if info.st_mode & 0o111 else 0o644)

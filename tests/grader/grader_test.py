@@ -188,6 +188,27 @@ class TakingFromABox(unittest.TestCase):
                 self.assertEqual("kept", f.read())
 
 
+class Staging(unittest.TestCase):
+    def test_a_copy_the_box_can_read_without_links_followed_or_pipes(self):
+        with tempfile.TemporaryDirectory() as root:
+            submission = os.path.join(root, "student")
+            os.makedirs(os.path.join(submission, "assets"))
+            with open(os.path.join(submission, "main.cpp"), "w") as f:
+                f.write("int room_main() { return 0; }\n")
+            os.chmod(os.path.join(submission, "main.cpp"), 0o600)
+            os.symlink("/etc/hostname", os.path.join(submission, "link"))
+            os.symlink("/etc", os.path.join(submission, "folder_link"))
+            os.mkfifo(os.path.join(submission, "assets", "pipe"))
+            staged = os.path.join(root, "staged")
+            taking.stage(submission, staged, 1 << 20)
+            self.assertEqual(0o644, os.stat(os.path.join(staged, "main.cpp")).st_mode & 0o777)
+            self.assertEqual("/etc/hostname", os.readlink(os.path.join(staged, "link")))
+            self.assertEqual("/etc", os.readlink(os.path.join(staged, "folder_link")))
+            self.assertEqual([], os.listdir(os.path.join(staged, "assets")))
+            with self.assertRaises(taking.TooLarge):
+                taking.stage(submission, os.path.join(root, "small"), 10)
+
+
 class Merging(unittest.TestCase):
     def report(self, root, name, key_id, *students):
         out = os.path.join(root, name)
