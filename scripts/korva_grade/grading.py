@@ -314,7 +314,7 @@ def compare_and_judge(setup, student, folder: str, ran: dict, exits: dict, free_
         if name not in ran:
             replays.append(results.Replay(recording=name, status="error", detail="the box ended before this replay"))
             continue
-        replay = results.replay_from(name, parsed.get(name), compared.get(name), exits.get(name, -1), 0)
+        replay = results.replay_from(name, parsed.get(name), compared.get(name), exits.get(name, -1))
         replay.log_lines_cut = ran[name][1]
         if replay.status != "pass" and free_kb.get(name, 1) < 1024:
             replay.status = "out of disk"

@@ -118,8 +118,7 @@ def _hints(ran: dict) -> list:
     return hints
 
 
-def replay_from(recording: str, ran: Optional[dict], compared: Optional[dict], harness_exit: int,
-                final_event_count: int) -> Replay:
+def replay_from(recording: str, ran: Optional[dict], compared: Optional[dict], harness_exit: int) -> Replay:
     """A replay's result from the box's result file (RAN), the comparison's (COMPARED, or None
     when nothing was compared), and the harness's exit code as the box saw it."""
     r = Replay(recording=recording)
@@ -127,7 +126,6 @@ def replay_from(recording: str, ran: Optional[dict], compared: Optional[dict], h
         # The harness wrote no result: something ended it from inside the box.
         r.status = "killed its harness"
         r.detail = f"the harness was ended (exit code {harness_exit}) before it could say how the replay went"
-        r.picture = ""
         return r
     r.event = _number(ran.get("events")) if ran.get("watched") else None
     r.line = _number(ran.get("line")) if ran.get("watched") else None

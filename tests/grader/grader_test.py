@@ -60,17 +60,17 @@ class ResultsFromData(unittest.TestCase):
         for change, comparison, status, detail, cell in cases:
             with self.subTest(status=status, change=change):
                 ran = dict(RAN, **change)
-                r = results.replay_from("clicks", ran, comparison, 0, 0)
+                r = results.replay_from("clicks", ran, comparison, 0)
                 self.assertEqual((status, detail, cell), (r.status, r.detail, results.cell(r)))
 
     def test_every_failing_canvas_is_kept(self):
         r = results.replay_from("clicks", RAN, compared(canvas(2, "pixels off", 5), final=canvas(0, "pixels off", 7)),
-                                0, 0)
+                                0)
         self.assertEqual([5, 7], [c.pixels for c in r.canvases if c.status != "pass"])
         self.assertTrue(r.detail.endswith("(and 1 more canvas differs)"))
 
     def test_a_harness_that_wrote_nothing_was_killed(self):
-        r = results.replay_from("clicks", None, None, 137, 0)
+        r = results.replay_from("clicks", None, None, 137)
         self.assertEqual("killed its harness", r.status)
 
     def test_result_files_that_are_not_ours_are_refused(self):
@@ -79,7 +79,7 @@ class ResultsFromData(unittest.TestCase):
         self.assertEqual(1, results.parse_result(json.dumps(RAN).encode())["format"])
 
     def test_hints_say_what_was_not_taken(self):
-        r = results.replay_from("clicks", RAN, compared(canvas(2)), 0, 0)
+        r = results.replay_from("clicks", RAN, compared(canvas(2)), 0)
         self.assertEqual(["the program took 0 of the 4 random states the recording holds: see \"Time and chance\" "
                           "in docs/API.md"], r.hints)
 

@@ -225,6 +225,8 @@ unset KORVA_GRADER_SECRET
 # neighbour, graded at the same time, passes, and nothing of the grader's reaches the report.
 mkdir flood_class
 cp -r "$source/tests/user/class_hostile_flood/flood" flood_class/flood
+# Its program is the class's correct one.
+cp class/correct/main.cpp flood_class/flood/
 cp -r class/correct flood_class/neighbour
 export KORVA_GRADER_SECRET=graders-only-too
 "$grade" --jobs 2 --out flooded key flood_class >/dev/null 2>flood.log || true
